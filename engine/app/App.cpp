@@ -1,0 +1,80 @@
+#include "engine/app/App.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/Console.h"
+#include "engine/app/FrontEnd.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/store/ProfileStore.h"
+
+namespace engine {
+
+void HeadlessFrontEnd::RunFrame() { engine_.Frame(kFrameTime); }
+
+namespace {
+int Refuse(const std::string& message) {
+  std::cerr << "dogwatch: " << message << "\n";
+  return 2;
+}
+}  // namespace
+
+int RunApp(int argc, const char* const* argv, const GameSetup& game) {
+  std::string error;
+  std::optional<Options> options = ParseCommandLine(argc, argv, &error);
+  if (!options) return Refuse(error + "\n" + UsageText());
+  if (options->help) {
+    std::cout << UsageText();
+    return 0;
+  }
+
+  // Open the script before anything else so that a typo stops the run at once.
+  std::ifstream scriptFile;
+  std::istream* script = nullptr;
+  if (options->script) {
+    if (*options->script == "-") {
+      script = &std::cin;
+    } else {
+      scriptFile.open(*options->script);
+      if (!scriptFile) return Refuse("cannot read the script '" + *options->script + "'");
+      script = &scriptFile;
+    }
+  }
+
+  const std::filesystem::path profilePath = options->profile ? std::filesystem::path(*options->profile)
+                                                             : DefaultProfilePath();
+  std::unique_ptr<ProfileStore> store = ProfileStore::Open(profilePath, &error);
+  if (!store) return Refuse(error);
+
+  const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
+  Engine engine(seed);
+  engine.SetStore(std::move(store));
+  engine.setPlatform(options->platform);
+  game.registerGame(engine);
+
+  std::unique_ptr<FrontEnd> front;
+  if (options->headless) {
+    front = std::make_unique<HeadlessFrontEnd>(engine);
+  } else {
+    return Refuse("this build has no window front end yet; run it with --headless");
+  }
+
+  engine.scenes().LoadNow(game.firstScene);
+  if (script) {
+    // Answers go to standard output; keep the log there only, as `log` lines.
+    SetLogToStderr(false);
+    Console console(engine, [&] { front->RunFrame(); }, std::cout);
+    console.RunScript(*script);
+    const bool failed = console.hadErrors();
+    return failed ? 1 : 0;
+  }
+  while (!engine.quitRequested() && !front->closed()) front->RunFrame();
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// How the scripting console writes and reads values: one line per answer, strings quoted with
+// \n, \" and \\ escaped, floats in the shortest form that reads back exactly.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace engine::console {
+
+std::string Quote(std::string_view text);
+std::string FormatFloat(float value);
+std::string FormatVec3(const glm::vec3& v);
+
+// Strict parses: the whole token must be the number.
+std::optional<int> ParseInt(std::string_view token);
+std::optional<float> ParseFloat(std::string_view token);
+
+struct Word {
+  std::string text;
+  bool quoted = false;  // written in double quotes: always a string
+};
+// Splits a command line into words; a double-quoted word may hold spaces and escapes.
+// Returns nullopt for an unterminated quote or a bad escape.
+std::optional<std::vector<Word>> SplitWords(std::string_view line);
+
+}  // namespace engine::console

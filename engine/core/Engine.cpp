@@ -1,0 +1,47 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Scene.h"
+#include "engine/store/ProfileStore.h"
+
+namespace engine {
+namespace {
+// Index loop: a callback may create a system.
+template <class Fn>
+void ForEachSystem(Scene& scene, Fn&& fn) {
+  for (size_t i = 0; i < scene.systems().size(); ++i) fn(*scene.systems()[i]);
+}
+}  // namespace
+
+Engine::Engine(uint32_t seed) : random_(seed), store_(ProfileStore::OpenInMemory()), scenes_(*this) {}
+
+Engine::~Engine() { scenes_.Unload(); }
+
+void Engine::SetStore(std::unique_ptr<ProfileStore> store) {
+  if (store) store_ = std::move(store);
+}
+
+void Engine::Frame(float unscaledDelta) {
+  scenes_.ApplyPending();
+  input_.BeginFrame();
+  const int steps = time_.BeginFrame(unscaledDelta);
+  Scene* scene = scenes_.active();
+  if (!scene) {
+    input_.EndFrame();
+    return;
+  }
+  scene->AdvanceClock(time_.deltaTime());
+  scene->RunStarts();
+  for (int i = 0; i < steps; ++i) {
+    scene->RunFixedUpdates();
+      ForEachSystem(*scene, [](SceneSystem& s) { s.PhysicsStep(Time::kFixedDeltaTime); });
+  }
+  ForEachSystem(*scene, [](SceneSystem& s) { s.DispatchInput(); });
+  scene->RunUpdates();
+  ForEachSystem(*scene, [&](SceneSystem& s) { s.AfterUpdate(time_.deltaTime()); });
+  scene->RunTimers();
+  if (renderHook_) renderHook_(*scene);
+  scene->FlushDestroys();
+  input_.EndFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  timers_.Clear();
+  ForEachObject([](Object& o) {
+    for (auto& c : o.components_) {
+      if (c->alive()) c->OnDestroy();
+      c->alive_ = false;
+      c->life_.expire();
+    }
+    o.life_.expire();
+  });
+  behaviours_.clear();
+  pendingStart_.clear();
+  roots_.clear();
+  systems_.clear();
+}
+
+Object& Scene::CreateObject(std::string name, Object* parent) {
+  auto owned = std::make_unique<Object>(*this, std::move(name));
+  Object& o = *owned;
+  o.parent_ = parent;
+  o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+  (parent ? parent->children_ : roots_).push_back(std::move(owned));
+  return o;
+}
+
+Object& Scene::Instantiate(const Object& original, Object* parent) {
+  // The copy is built inactive, so that no callback sees it half made; activating it at the end
+  // runs Awake and OnEnable in scene order as for any object.
+  Object& root = CreateObject(std::string(original.name()) + std::string(kCloneSuffix), parent);
+  root.activeInHierarchy_ = false;
+  if (parent) {
+    root.transform().setLocalPosition(original.transform().localPosition());
+    root.transform().setLocalRotation(original.transform().localRotation());
+    root.transform().setLocalScale(original.transform().localScale());
+  } else {
+    root.transform().setLocalPosition(original.transform().position());
+    root.transform().setLocalRotation(original.transform().rotation());
+    root.transform().setLocalScale(original.transform().lossyScale());
+  }
+  std::vector<std::pair<const Object*, Object*>> made;  // in scene order
+  auto copyInto = [&](auto& self, const Object& from, Object& to) -> void {
+    to.setTag(from.tag());
+    to.activeSelf_ = from.activeSelf();
+    to.activeInHierarchy_ = false;
+    made.emplace_back(&from, &to);
+    for (const auto& child : from.children()) {
+      Object& c = CreateObject(child->name(), &to);
+      c.transform().setLocalPosition(child->transform().localPosition());
+      c.transform().setLocalRotation(child->transform().localRotation());
+      c.transform().setLocalScale(child->transform().localScale());
+      self(self, *child, c);
+    }
+  };
+  copyInto(copyInto, original, root);
+  for (auto& [from, to] : made) {
+    for (const auto& comp : from->components()) {
+      if (!comp->alive()) continue;
+      if (auto clone = comp->Clone()) to->Attach(std::move(clone));
+    }
+  }
+  root.RefreshActiveInHierarchy(parent ? parent->activeInHierarchy() : true);
+  return root;
+}
+
+void Scene::Destroy(Object& object) {
+  if (object.destroyPending_) return;
+  object.destroyPending_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+Object* Scene::Find(std::string_view name) const {
+  Object* found = nullptr;
+  ForEachObject([&](Object& o) {
+    if (!found && o.activeInHierarchy() && o.name() == name) found = &o;
+  });
+  return found;
+}
+
+void Scene::ForEachObject(const std::function<void(Object&)>& visit) const {
+  std::vector<Object*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    visit(*o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+}
+
+void Scene::AddSystem(std::unique_ptr<SceneSystem> system) {
+  systems_.push_back(std::move(system));
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](const auto& a, const auto& b) { return a->order() < b->order(); });
+}
+
+void Scene::Register(Behaviour& b) {
+  b.sceneIndex_ = static_cast<int>(behaviours_.size());
+  behaviours_.push_back(&b);
+  ++behaviourCount_;
+}
+
+void Scene::Unregister(Behaviour& b) {
+  if (b.sceneIndex_ >= 0 && static_cast<size_t>(b.sceneIndex_) < behaviours_.size() &&
+      behaviours_[static_cast<size_t>(b.sceneIndex_)] == &b) {
+    behaviours_[static_cast<size_t>(b.sceneIndex_)] = nullptr;
+    behavioursHaveHoles_ = true;
+    --behaviourCount_;
+  }
+  b.sceneIndex_ = -1;
+  std::erase(pendingStart_, &b);
+}
+
+void Scene::GoLive() {
+  if (live_) return;
+  live_ = true;
+  std::vector<Ref<Object>> order;
+  ForEachObject([&](Object& o) { order.emplace_back(&o); });
+  for (auto& ref : order) {
+    Object* o = ref.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.alive()) o->ActivateComponents(c);
+      if (!o->activeInHierarchy()) break;
+    }
+  }
+}
+
+void Scene::RunStarts() {
+  // Index loop: a Start may wake further behaviours, which then start in this same pass.
+  std::vector<Behaviour*> waiting;  // awake but inactive: they start once activated
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (!b || !b->alive()) continue;
+    if (!b->object().activeInHierarchy()) {
+      waiting.push_back(b);
+      continue;
+    }
+    b->started_ = true;
+    b->Start();
+  }
+  std::erase_if(waiting, [](Behaviour* b) { return !b->alive(); });
+  pendingStart_ = std::move(waiting);
+}
+
+void Scene::RunFixedUpdates() {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->object().activeInHierarchy()) b->FixedUpdate();
+  }
+}
+
+void Scene::RunUpdates() {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->object().activeInHierarchy()) b->Update();
+  }
+}
+
+void Scene::FlushDestroys() {
+  // Destroys queued by OnDestroy callbacks are flushed in the same pass.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    Object* o = destroyQueue_[i];
+    if (!o) continue;
+    // Skip objects whose ancestor is also queued: they go with it.
+    bool ancestorQueued = false;
+    for (Object* a = o->parent_; a; a = a->parent_) ancestorQueued |= a->destroyPending_;
+    if (ancestorQueued) continue;
+    std::vector<Object*> subtree;
+    std::vector<Object*> stack{o};
+    while (!stack.empty()) {
+      Object* s = stack.back();
+      stack.pop_back();
+      subtree.push_back(s);
+      for (auto& c : s->children_) stack.push_back(c.get());
+    }
+    for (Object* s : subtree) {
+      for (auto& c : s->components_) s->RemoveComponent(*c);
+      s->life_.expire();
+    }
+    for (size_t j = 0; j < destroyQueue_.size(); ++j) {
+      if (j != i && std::find(subtree.begin(), subtree.end(), destroyQueue_[j]) != subtree.end()) {
+        destroyQueue_[j] = nullptr;
+      }
+    }
+    std::erase(objectsWithRemovedComponents_, nullptr);
+    for (Object* s : subtree) std::erase(objectsWithRemovedComponents_, s);
+    auto& list = o->parent_ ? o->parent_->children_ : roots_;
+    std::erase_if(list, [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
+  }
+  destroyQueue_.clear();
+  for (Object* o : objectsWithRemovedComponents_) o->CollectGarbage();
+  objectsWithRemovedComponents_.clear();
+  if (behavioursHaveHoles_) Compact();
+}
+
+void Scene::Compact() {
+  size_t out = 0;
+  for (Behaviour* b : behaviours_) {
+    if (!b) continue;
+    b->sceneIndex_ = static_cast<int>(out);
+    behaviours_[out++] = b;
+  }
+  behaviours_.resize(out);
+  behavioursHaveHoles_ = false;
+}
+
+}  // namespace engine

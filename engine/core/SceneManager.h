@@ -1,0 +1,80 @@
+// Scenes registered by name; loading replaces the whole running scene at the start of the next
+// frame. A background load builds the scene at once, runs its systems' preparation (the navmesh
+// bake) on a worker thread with real progress, and switches when that is done.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+// A background load as its caller sees it. Progress runs from 0 to 0.9 while the scene is being
+// prepared and is 1 once it has replaced the running scene, when done() turns true.
+class SceneLoad {
+ public:
+  float progress() const { return progress_.load(); }
+  bool done() const { return done_.load(); }
+  const std::string& sceneName() const { return name_; }
+
+ private:
+  friend class SceneManager;
+  std::string name_;
+  std::atomic<float> progress_{0.0f};
+  std::atomic<bool> prepared_{false};
+  std::atomic<bool> done_{false};
+};
+
+class SceneManager {
+ public:
+  explicit SceneManager(Engine& engine);
+  ~SceneManager();
+
+  void Register(std::string name, SceneBuilder build);
+  bool Has(std::string_view name) const;
+  std::vector<std::string> names() const;
+
+  // Replaces the running scene at the start of the next frame. An unknown name logs a line and
+  // changes nothing.
+  bool LoadScene(std::string_view name);
+  // Nullptr (and a log line) for an unknown name.
+  std::shared_ptr<const SceneLoad> LoadSceneAsync(std::string_view name);
+
+  Scene* active() const { return active_.get(); }
+  bool switchPending() const;
+
+  // Engine side: called at the start of each frame. Returns true if the scene was replaced.
+  bool ApplyPending();
+  // Builds and starts a scene right now (program start, tests).
+  void LoadNow(std::string_view name);
+  // Drops the running scene (program end).
+  void Unload();
+
+ private:
+  struct Background {
+    std::shared_ptr<SceneLoad> load;
+    std::unique_ptr<Scene> scene;
+    std::thread worker;
+  };
+  std::unique_ptr<Scene> Build(std::string_view name);
+  void Activate(std::unique_ptr<Scene> scene);
+  void JoinBackground();
+
+  Engine& engine_;
+  std::map<std::string, SceneBuilder, std::less<>> builders_;
+  std::unique_ptr<Scene> active_;
+  std::string pendingName_;
+  std::unique_ptr<Background> background_;
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+// Every scene of the game, registered by name.
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+class Engine;
+}
+
+namespace scenes {
+// The scene the program starts in.
+inline constexpr std::string_view kFirstScene = "Boot";
+void RegisterAll(engine::Engine& engine);
+}  // namespace scenes

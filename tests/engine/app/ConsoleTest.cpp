@@ -1,0 +1,154 @@
+// The console's answer formats, paths and error lines.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/app/Console.h"
+#include "engine/app/ConsoleFormat.h"
+#include "engine/core/Log.h"
+#include "engine/store/ProfileStore.h"
+#include "engine/ui/Label.h"
+#include "state/DataCenter.h"
+#include "support/Harness.h"
+
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::SetLogToStderr(false);
+    DataCenter = SharedState{};
+    RegisterDataCenterFields(h.engine.fields());
+    h.Load([](engine::Scene& s) {
+      for (int i = 0; i < 3; ++i) {
+        engine::Object& bomb = s.CreateObject("Bomb");
+        bomb.setTag("Bomb");
+        bomb.transform().setPosition({float(i), 0.5f, -2});
+        s.CreateObject("Counter", &bomb).AddComponent<engine::Label>(std::to_string(20 - i));
+        s.CreateObject("Blast", &bomb).SetActive(false);
+      }
+    });
+  }
+  void TearDown() override { DataCenter = SharedState{}; }
+
+  std::string Run(const std::string& script) {
+    std::ostringstream out;
+    {
+      engine::Console console(h.engine, [this] { h.Frames(1); }, out);
+      std::istringstream in(script);
+      console.RunScript(in);
+      failed = console.hadErrors();
+    }
+    return out.str();
+  }
+  testing_support::Harness h;
+  bool failed = false;
+};
+
+TEST_F(ConsoleTest, AnswersQueriesOnOneLineEach) {
+  DataCenter.ChoiceLevel = "Easy";
+  const std::string out = Run(
+      "# a comment line\n"
+      "scene\n"
+      "find tag Bomb\n"
+      "text Bomb[2]/Counter   # the third bomb's counter\n"
+      "active Bomb[1]/Blast\n"
+      "tag Bomb\n"
+      "pos Bomb[1]\n"
+      "get MoveSpeed\n"
+      "get PlusTime\n"
+      "get MoveVector\n"
+      "get ChoiceLevel\n"
+      "get Result\n"
+      "get isPointOn\n"
+      "get TimeScale\n");
+  EXPECT_EQ(out,
+            "scene Test\n"
+            "find Bomb[0]\nfind Bomb[1]\nfind Bomb[2]\nfind end\n"
+            "text Bomb[2]/Counter \"18\"\n"
+            "active Bomb[1]/Blast 0\n"
+            "tag Bomb \"Bomb\"\n"
+            "pos Bomb[1] 1 0.5 -2\n"
+            "get MoveSpeed 200\n"
+            "get PlusTime 2\n"
+            "get MoveVector 0 0 0\n"
+            "get ChoiceLevel \"Easy\"\n"
+            "get Result none\n"
+            "get isPointOn false\n"
+            "get TimeScale 1\n");
+  EXPECT_FALSE(failed);
+}
+
+TEST_F(ConsoleTest, SetWritesFieldsAndFloatsReadBackInTheShortestForm) {
+  const std::string out = Run(
+      "set MoveSpeed 0.1\nget MoveSpeed\n"
+      "set ShakeTime 2.5\nget ShakeTime\n"
+      "set FindCitizenName \"Citizen_A(Clone)\"\nget FindCitizenName\n"
+      "set AdsKnow GoDog\nget AdsKnow\nset AdsKnow none\nget AdsKnow\n"
+      "set BombBurstPos 1 -2 3.25\nget BombBurstPos\n"
+      "set DogTarget Bomb[1]\nget DogTarget\n"
+      "set TimeScale 0\nget TimeScale\n");
+  EXPECT_EQ(out,
+            "get MoveSpeed 0.1\nget ShakeTime 2.5\nget FindCitizenName \"Citizen_A(Clone)\"\n"
+            "get AdsKnow \"GoDog\"\nget AdsKnow none\nget BombBurstPos 1 -2 3.25\n"
+            "get DogTarget Bomb[1]\nget TimeScale 0\n");
+  EXPECT_EQ(DataCenter.DogTarget.get(), h.scene().roots()[1].get());
+}
+
+TEST_F(ConsoleTest, StringsAreQuotedWithEscapes) {
+  DataCenter.FindCitizenName = "say \"hi\"\nback\\slash";
+  EXPECT_EQ(Run("get FindCitizenName\n"), "get FindCitizenName \"say \\\"hi\\\"\\nback\\\\slash\"\n");
+}
+
+TEST_F(ConsoleTest, BadLinesAnswerAnErrorWithTheirLineAndTheRunGoesOn) {
+  const std::string out = Run(
+      "frames two\n"
+      "text Bomb[7]/Counter\n"
+      "text Bomb/Fuse\n"
+      "get NoSuchField\n"
+      "set SuccesPoint 1.5\n"
+      "dance\n"
+      "text Bomb\n"
+      "pref Gold = lots\n"
+      "get SuccesPoint\n");
+  EXPECT_EQ(out,
+            "error 1: malformed frame count 'two'\n"
+            "error 2: no object 'Bomb[7]'\n"
+            "error 3: no child 'Fuse' under 'Bomb'\n"
+            "error 4: unknown field 'NoSuchField'\n"
+            "error 5: malformed integer '1.5'\n"
+            "error 6: unknown command 'dance'\n"
+            "error 7: 'Bomb' has no text\n"
+            "error 8: malformed integer 'lots' (quote a text value)\n"
+            "get SuccesPoint 0\n");
+  EXPECT_TRUE(failed);
+}
+
+TEST_F(ConsoleTest, PrefReadsAndWritesTheStoreByType) {
+  const std::string out = Run(
+      "pref Point\npref Point = 950\npref Point\n"
+      "pref FirstCheck = \"No\"\npref FirstCheck\n");
+  EXPECT_EQ(out, "pref Point missing\npref Point 950\npref FirstCheck \"No\"\n");
+  EXPECT_EQ(h.engine.store().GetInt("Point", 0), 950);
+}
+
+TEST_F(ConsoleTest, WaitRunsFramesOfUnscaledTimeAndLogLinesAppearQuoted) {
+  struct Ticker : engine::BehaviourOf<Ticker> {
+    void Start() override { InvokeRepeating("Tick", 0.5f, 0.5f, [] { engine::DebugLog("tick"); }); }
+  };
+  h.scene().CreateObject("Ticker").AddComponent<Ticker>();
+  const long before = h.engine.time().frameCount();
+  EXPECT_EQ(Run("wait 1.1\n"), "log \"tick\"\nlog \"tick\"\n");
+  EXPECT_EQ(h.engine.time().frameCount() - before, 44);
+}
+
+TEST(ConsoleFormatTest, FloatsPrintInTheShortestFormThatReadsBack) {
+  using engine::console::FormatFloat;
+  EXPECT_EQ(FormatFloat(200.0f), "200");
+  EXPECT_EQ(FormatFloat(2.5f), "2.5");
+  EXPECT_EQ(FormatFloat(0.1f), "0.1");
+  EXPECT_EQ(FormatFloat(-0.0f), "0");
+  EXPECT_EQ(FormatFloat(359.8f), "359.8");
+}
+
+}  // namespace

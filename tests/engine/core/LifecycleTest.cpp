@@ -1,0 +1,152 @@
+// The behaviour lifecycle that the game relies on, pinned with a probe that records every callback.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/Harness.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Probe : public engine::BehaviourOf<Probe> {
+ public:
+  static inline engine::Ref<Probe> registered;  // a registered instance, as the game keeps them
+  std::string id = "p";
+  void Awake() override {
+    journal.push_back(id + ".Awake");
+    registered = this;
+  }
+  void Start() override { journal.push_back(id + ".Start"); }
+  void Update() override { journal.push_back(id + ".Update"); }
+  void FixedUpdate() override { journal.push_back(id + ".Fixed"); }
+  void OnEnable() override { journal.push_back(id + ".Enable"); }
+  void OnDisable() override { journal.push_back(id + ".Disable"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    journal.clear();
+    Probe::registered.reset();
+  }
+  testing_support::Harness h;
+};
+
+TEST_F(LifecycleTest, AwakeAtLoadThenStartBeforeFirstUpdateThenFixedStepsBeforeUpdate) {
+  h.Load([](engine::Scene& s) { s.CreateObject("A").AddComponent<Probe>().id = "a"; });
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.Enable"}));
+  h.Frames(1);  // 1/40 s: one physics step of 0.02 s falls due
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.Enable", "a.Start", "a.Fixed", "a.Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationOnlyAndRegistersOnce) {
+  engine::Object* obj = nullptr;
+  h.Load([&](engine::Scene& s) {
+    obj = &s.CreateObject("Pool");
+    obj->SetActive(false);
+    obj->AddComponent<Probe>();
+  });
+  h.Frames(3);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(Probe::registered);
+
+  obj->SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.Enable"}));
+  ASSERT_TRUE(Probe::registered);
+
+  // Another object's first activation overwrites the registration ...
+  engine::Object& otherObj = h.scene().CreateObject("Other");
+  otherObj.SetActive(false);
+  auto& other = otherObj.AddComponent<Probe>();
+  other.id = "other";
+  otherObj.SetActive(true);
+  EXPECT_EQ(Probe::registered.get(), &other);
+  // ... and re-activating the first one does not register it again, nor start it twice.
+  h.Frames(1);
+  obj->SetActive(false);
+  obj->SetActive(true);
+  h.Frames(1);
+  EXPECT_EQ(Probe::registered.get(), &other);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.Awake"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.Start"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.Disable"), 1);
+}
+
+TEST_F(LifecycleTest, ChildOfInactiveParentWakesWithTheParent) {
+  engine::Object* parent = nullptr;
+  h.Load([&](engine::Scene& s) {
+    parent = &s.CreateObject("Parent");
+    parent->SetActive(false);
+    s.CreateObject("Child", parent).AddComponent<Probe>().id = "child";
+  });
+  EXPECT_TRUE(journal.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(journal.front(), "child.Awake");
+}
+
+TEST_F(LifecycleTest, RemovedComponentStopsAtOnceAndItsRefsReadNull) {
+  Probe* probe = nullptr;
+  h.Load([&](engine::Scene& s) { probe = &s.CreateObject("A").AddComponent<Probe>(); });
+  h.Frames(1);
+  engine::Ref<Probe> ref(probe);
+  journal.clear();
+  probe->object().RemoveComponent(*probe);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(probe->object().GetComponent<Probe>(), nullptr);
+  h.Frames(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"p.Disable"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+  struct Destroyer : engine::BehaviourOf<Destroyer> {
+    engine::Object* victim = nullptr;
+    bool foundAfterDestroy = false;
+    void Update() override {
+      if (!victim) return;
+      scene().Destroy(*victim);
+      foundAfterDestroy = scene().Find("Victim") != nullptr;
+      victim = nullptr;
+    }
+  };
+  Destroyer* d = nullptr;
+  h.Load([&](engine::Scene& s) {
+    engine::Object& v = s.CreateObject("Victim");
+    s.CreateObject("Kid", &v).AddComponent<Probe>();
+    d = &s.CreateObject("D").AddComponent<Destroyer>();
+    d->victim = &v;
+  });
+  engine::Ref<engine::Object> victim(h.scene().Find("Victim"));
+  h.Frames(1);
+  EXPECT_TRUE(d->foundAfterDestroy);
+  EXPECT_FALSE(victim);
+  EXPECT_EQ(h.scene().Find("Kid"), nullptr);
+  EXPECT_FALSE(Probe::registered);
+}
+
+TEST_F(LifecycleTest, CopyIsNamedWithASevenCharacterSuffixAndHasItsOwnComponents) {
+  h.Load([](engine::Scene& s) {
+    engine::Object& t = s.CreateObject("Citizen_A");
+    t.setTag("Citizen");
+    t.transform().setPosition({3, 0, 4});
+    s.CreateObject("Hat", &t);
+    t.AddComponent<Probe>().id = "original";
+  });
+  engine::Object& original = *h.scene().Find("Citizen_A");
+  journal.clear();
+  engine::Object& copy = h.scene().Instantiate(original);
+  EXPECT_EQ(copy.name().size(), original.name().size() + 7);
+  EXPECT_EQ(copy.name().substr(0, original.name().size()), original.name());
+  EXPECT_EQ(copy.tag(), "Citizen");
+  EXPECT_EQ(copy.transform().position(), glm::vec3(3, 0, 4));
+  ASSERT_EQ(copy.transform().childCount(), 1);
+  EXPECT_EQ(copy.child(0)->name(), "Hat");
+  Probe* p = copy.GetComponent<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_NE(p, original.GetComponent<Probe>());
+  EXPECT_EQ(journal, (std::vector<std::string>{"original.Awake", "original.Enable"}));
+  EXPECT_EQ(Probe::registered.get(), p);
+}
+
+}  // namespace
