@@ -8,6 +8,7 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/Console.h"
 #include "engine/app/FrontEnd.h"
+#include "engine/app/InputCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -69,6 +70,7 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     // Answers go to standard output; keep the log there only, as `log` lines.
     SetLogToStderr(false);
     Console console(engine, [&] { front->RunFrame(); }, std::cout);
+    AddInputCommands(console);
     console.RunScript(*script);
     const bool failed = console.hadErrors();
     return failed ? 1 : 0;

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -21,6 +24,13 @@ namespace engine {
 
 class ProfileStore;
 class Scene;
+
+// An engine-wide service that a module provides (the audio device, the ad services, ...).
+// Services outlive every scene.
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+};
 
 // The phone edition answers Android (its back key acts); --platform desktop turns that off.
 enum class Platform { Android, Desktop };
@@ -47,6 +57,27 @@ class Engine {
   ProfileStore& store() { return *store_; }
   void SetStore(std::unique_ptr<ProfileStore> store);
 
+  // Engine-wide services by type; a second Provide of one type replaces the first.
+  template <class T>
+  T& Provide(std::unique_ptr<T> service) {
+    T& ref = *service;
+    for (auto& [type, s] : services_) {
+      if (type == std::type_index(typeid(T))) {
+        s = std::move(service);
+        return ref;
+      }
+    }
+    services_.emplace_back(std::type_index(typeid(T)), std::move(service));
+    return ref;
+  }
+  template <class T>
+  T* Find() const {
+    for (auto& [type, s] : services_) {
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+    }
+    return nullptr;
+  }
+
   // Runs one whole frame that lasted `unscaledDelta` seconds of real time.
   void Frame(float unscaledDelta);
   // Called in the render slot of every frame (the front end draws there).
@@ -66,7 +97,8 @@ class Engine {
   Input input_;
   glm::vec2 screenSize_{1280.0f, 720.0f};
   std::unique_ptr<ProfileStore> store_;
-  SceneManager scenes_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+  SceneManager scenes_;  // declared last of the owners: scenes go first, services after
   std::function<void(Scene&)> renderHook_;
   Platform platform_ = Platform::Android;
   bool quitRequested_ = false;
