@@ -9,6 +9,7 @@
 #include "engine/app/Console.h"
 #include "engine/app/FrontEnd.h"
 #include "engine/app/InputCommands.h"
+#include "engine/ui/UiCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -71,6 +72,7 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     SetLogToStderr(false);
     Console console(engine, [&] { front->RunFrame(); }, std::cout);
     AddInputCommands(console);
+    AddUiCommands(console);
     console.RunScript(*script);
     const bool failed = console.hadErrors();
     return failed ? 1 : 0;
