@@ -1,0 +1,3 @@
+#include "ads/AdsAccess.h"
+
+bool RewardedVideoReady(engine::Engine&) { return false; }
