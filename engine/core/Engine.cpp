@@ -5,10 +5,13 @@
 
 namespace engine {
 namespace {
-// Index loop: a callback may create a system.
+// Over a snapshot: a hook may create a system (which then joins from the next hook on).
 template <class Fn>
 void ForEachSystem(Scene& scene, Fn&& fn) {
-  for (size_t i = 0; i < scene.systems().size(); ++i) fn(*scene.systems()[i]);
+  std::vector<SceneSystem*> systems;
+  systems.reserve(scene.systems().size());
+  for (const auto& s : scene.systems()) systems.push_back(s.get());
+  for (SceneSystem* s : systems) fn(*s);
 }
 }  // namespace
 
