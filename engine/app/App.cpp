@@ -8,7 +8,14 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/Console.h"
 #include "engine/app/FrontEnd.h"
+#include "engine/ads/AdOverlayLayer.h"
+#include "engine/ads/AdsCommands.h"
+#include "engine/ads/OfflineAds.h"
 #include "engine/app/InputCommands.h"
+#include "engine/app/Settings.h"
+#include "engine/audio/AudioCommands.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/ui/UiCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -53,10 +60,25 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
   std::unique_ptr<ProfileStore> store = ProfileStore::Open(profilePath, &error);
   if (!store) return Refuse(error);
 
+  Settings settings;
+  const std::filesystem::path settingsPath =
+      options->settings ? std::filesystem::path(*options->settings) : DefaultSettingsPath();
+  if (!settingsPath.empty() && !LoadSettings(settingsPath, &settings, &error)) return Refuse(error);
+
   const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
   Engine engine(seed);
   engine.SetStore(std::move(store));
   engine.setPlatform(options->platform);
+  engine.Provide<SettingsService>(std::make_unique<SettingsService>(settings));
+  if (options->headless) {
+    engine.Provide<AudioDevice>(std::make_unique<RecordingAudio>());
+  } else {
+    engine.Provide<AudioDevice>(std::make_unique<MixerAudio>());
+  }
+  engine.Provide<AdServices>(std::make_unique<OfflineAds>(engine, /*overlays=*/!options->headless));
+  // Every scene carries the ad overlay's pointer layer, so an ad shown just before a scene switch
+  // still takes the taps in the next scene.
+  engine.scenes().SetSceneSetup([](Scene& scene) { scene.System<AdOverlayLayer>(); });
   game.registerGame(engine);
 
   std::unique_ptr<FrontEnd> front;
@@ -73,6 +95,8 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     Console console(engine, [&] { front->RunFrame(); }, std::cout);
     AddInputCommands(console);
     AddUiCommands(console);
+    AddAudioCommands(console);
+    AddAdsCommands(console);
     console.RunScript(*script);
     const bool failed = console.hadErrors();
     return failed ? 1 : 0;

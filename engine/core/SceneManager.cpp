@@ -42,6 +42,7 @@ bool SceneManager::LoadScene(std::string_view name) {
 std::unique_ptr<Scene> SceneManager::Build(std::string_view name) {
   auto scene = std::make_unique<Scene>(engine_, std::string(name));
   builders_.find(name)->second(*scene);
+  if (setup_) setup_(*scene);
   return scene;
 }
 

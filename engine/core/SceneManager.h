@@ -41,6 +41,8 @@ class SceneManager {
   ~SceneManager();
 
   void Register(std::string name, SceneBuilder build);
+  // Runs after every scene's own builder (the program adds engine-wide scene systems there).
+  void SetSceneSetup(SceneBuilder setup) { setup_ = std::move(setup); }
   bool Has(std::string_view name) const;
   std::vector<std::string> names() const;
 
@@ -72,6 +74,7 @@ class SceneManager {
 
   Engine& engine_;
   std::map<std::string, SceneBuilder, std::less<>> builders_;
+  SceneBuilder setup_;
   std::unique_ptr<Scene> active_;
   std::string pendingName_;
   std::unique_ptr<Background> background_;
