@@ -1,0 +1,3 @@
+#include "control/CameraMoveTraining.h"
+
+void CameraMoveTraining::Awake() { CMT = this; }

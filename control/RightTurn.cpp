@@ -1,0 +1,9 @@
+#include "control/RightTurn.h"
+
+namespace {
+// Degrees per press, and per frame of holding: the turn speed follows the frame rate.
+constexpr float kPressStep = 0.3f;
+constexpr float kDragStep = 0.8f;
+}  // namespace
+
+RightTurn::RightTurn() : Cloneable(kPressStep, kDragStep) {}
