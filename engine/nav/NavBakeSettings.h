@@ -1,0 +1,18 @@
+// How the navmesh is baked: the voxel grid and the agent it is cut for. Distances in metres.
+#pragma once
+
+namespace engine {
+
+struct NavBakeSettings {
+  float cellSize = 0.3f;     // voxel width on the ground plane
+  float cellHeight = 0.1f;   // voxel height; also how closely the mesh follows the ground
+  // The agent the walkable area is shrunk for: centres stay this far from every obstacle.
+  float agentRadius = 0.5f;
+  float agentHeight = 2.0f;  // clearance needed under anything overhead
+  float agentMaxClimb = 0.4f;  // steps up to this height are walkable
+  float maxSlopeDegrees = 45.0f;
+  int tileCells = 128;       // tile edge in cells; tiles bake in parallel and report progress
+  int maxThreads = 8;        // worker threads for the tiles, at most one per core (the caller is one)
+};
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "engine/nav/NavMesh.h"
+
+#include <glm/geometric.hpp>
+#include <recastnavigation/DetourCommon.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+// A* node budget of the main-thread query: enough to search the whole city for an unreachable
+// target and still return the best partial path.
+constexpr int kQueryNodes = 16384;
+// Longest polygon path one query returns; a longer one is cut (Path::truncated).
+constexpr int kMaxPathPolys = 2048;
+// Corner points StraightLength follows; a city path has far fewer.
+constexpr int kStraightPoints = 256;
+// Search boxes (half extents, metres) tried in turn when snapping a point onto the mesh.
+constexpr float kSnapBoxes[][3] = {{1.0f, 2.0f, 1.0f},     {4.0f, 4.0f, 4.0f},
+                                   {16.0f, 16.0f, 16.0f},  {64.0f, 64.0f, 64.0f},
+                                   {512.0f, 256.0f, 512.0f}};
+
+glm::vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
+
+// Collects the polygon of one island nearest to a point, from the batches of a box query.
+class NearestOnIslandQuery : public dtPolyQuery {
+ public:
+  NearestOnIslandQuery(const NavMesh& mesh, const dtNavMeshQuery& query, const float* centre, int island)
+      : mesh_(mesh), query_(query), centre_(centre), island_(island) {}
+  void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      if (mesh_.IslandOf(refs[i]) != island_) continue;
+      float closest[3];
+      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], centre_, closest, nullptr))) continue;
+      const float d = dtVdistSqr(centre_, closest);
+      if (best.ref == 0 || d < bestDistance_) {
+        bestDistance_ = d;
+        best.ref = refs[i];
+        best.position = ToVec(closest);
+      }
+    }
+  }
+  NavMesh::Point best;
+
+ private:
+  const NavMesh& mesh_;
+  const dtNavMeshQuery& query_;
+  const float* centre_;
+  int island_;
+  float bestDistance_ = 0.0f;
+};
+}  // namespace
+
+NavMesh::NavMesh(nav_detail::NavMeshOwner mesh) : mesh_(std::move(mesh)) {
+  filter_.setIncludeFlags(kWalkableFlag);
+  filter_.setExcludeFlags(0);
+  if (!mesh_) return;
+  query_.reset(dtAllocNavMeshQuery());
+  if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) {
+    DebugLog("Navigation: could not set up navmesh queries; agents stay idle");
+    query_.reset();
+  }
+  straight_.resize(kStraightPoints * 3);
+
+  // Number the islands: a flood over the polygon links from each polygon not yet reached.
+  const dtNavMesh& m = *mesh_;
+  islands_.resize(static_cast<size_t>(m.getMaxTiles()));
+  for (int t = 0; t < m.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = m.getTile(t);
+    if (tile && tile->header) islands_[static_cast<size_t>(t)].assign(static_cast<size_t>(tile->header->polyCount), -1);
+  }
+  int next = 0;
+  std::vector<dtPolyRef> open;
+  for (int t = 0; t < m.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = m.getTile(t);
+    if (!tile || !tile->header) continue;
+    const dtPolyRef base = m.getPolyRefBase(tile);
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      if (islands_[static_cast<size_t>(t)][static_cast<size_t>(p)] >= 0) continue;
+      const int island = next++;
+      islands_[static_cast<size_t>(t)][static_cast<size_t>(p)] = island;
+      open.assign(1, base | static_cast<dtPolyRef>(p));
+      while (!open.empty()) {
+        const dtPolyRef ref = open.back();
+        open.pop_back();
+        const dtMeshTile* at = nullptr;
+        const dtPoly* poly = nullptr;
+        m.getTileAndPolyByRefUnsafe(ref, &at, &poly);
+        for (unsigned int k = poly->firstLink; k != DT_NULL_LINK; k = at->links[k].next) {
+          const dtPolyRef n = at->links[k].ref;
+          int& mark = islands_[m.decodePolyIdTile(n)][m.decodePolyIdPoly(n)];
+          if (mark >= 0) continue;
+          mark = island;
+          open.push_back(n);
+        }
+      }
+    }
+  }
+}
+
+int NavMesh::IslandOf(dtPolyRef ref) const {
+  if (!mesh_ || !ref) return -1;
+  const unsigned int t = mesh_->decodePolyIdTile(ref);
+  const unsigned int p = mesh_->decodePolyIdPoly(ref);
+  if (t >= islands_.size() || p >= islands_[t].size()) return -1;
+  return islands_[t][p];
+}
+
+NavMesh::Point NavMesh::NearestOnIsland(const glm::vec3& p, int island) const {
+  if (!valid() || island < 0) return {};
+  const float centre[3] = {p.x, p.y, p.z};
+  for (const auto& box : kSnapBoxes) {
+    NearestOnIslandQuery q(*this, *query_, centre, island);
+    query_->queryPolygons(centre, box, &filter_, &q);
+    if (q.best) return q.best;
+  }
+  return {};
+}
+
+int NavMesh::tileCount() const {
+  if (!mesh_) return 0;
+  int n = 0;
+  const dtNavMesh& m = *mesh_;
+  for (int i = 0; i < m.getMaxTiles(); ++i) {
+    const dtMeshTile* t = m.getTile(i);
+    if (t && t->header) ++n;
+  }
+  return n;
+}
+
+int NavMesh::polyCount() const {
+  if (!mesh_) return 0;
+  int n = 0;
+  const dtNavMesh& m = *mesh_;
+  for (int i = 0; i < m.getMaxTiles(); ++i) {
+    const dtMeshTile* t = m.getTile(i);
+    if (t && t->header) n += t->header->polyCount;
+  }
+  return n;
+}
+
+NavMesh::Point NavMesh::Nearest(const glm::vec3& p) const {
+  Point out;
+  if (!valid()) return out;
+  const float centre[3] = {p.x, p.y, p.z};
+  for (const auto& box : kSnapBoxes) {
+    float nearest[3];
+    dtPolyRef ref = 0;
+    if (dtStatusSucceed(query_->findNearestPoly(centre, box, &filter_, &ref, nearest)) && ref) {
+      out.ref = ref;
+      out.position = ToVec(nearest);
+      return out;
+    }
+  }
+  return out;
+}
+
+bool NavMesh::FindPath(const Point& from, const Point& to, Path* out) const {
+  if (!valid() || !from || !to || !out) return false;
+  // A target on another island cannot be reached: head for the nearest point of our own
+  // island instead (a search for the target itself would comb the whole island in vain).
+  Point goal = to;
+  const int island = IslandOf(from.ref);
+  const bool cutOff = IslandOf(to.ref) != island;
+  if (cutOff) goal = NearestOnIsland(to.position, island);
+  if (!goal) return false;
+  out->polys.resize(kMaxPathPolys);
+  int count = 0;
+  const float start[3] = {from.position.x, from.position.y, from.position.z};
+  const float end[3] = {goal.position.x, goal.position.y, goal.position.z};
+  const dtStatus status =
+      query_->findPath(from.ref, goal.ref, start, end, &filter_, out->polys.data(), &count, kMaxPathPolys);
+  if (dtStatusFailed(status) || count <= 0) {
+    out->polys.clear();
+    return false;
+  }
+  out->polys.resize(static_cast<size_t>(count));
+  out->truncated = dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
+  const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) && !out->truncated;
+  out->reachesEnd = !cutOff && !partial;
+  out->end = goal.position;
+  out->endRef = goal.ref;
+  if (partial) {
+    out->endRef = out->polys.back();
+    // The search ran out of room: walk to the point of the best polygon it found.
+    float closest[3];
+    if (dtStatusSucceed(query_->closestPointOnPoly(out->polys.back(), end, closest, nullptr))) {
+      out->end = ToVec(closest);
+    } else {
+      out->end = from.position;
+    }
+  }
+  return true;
+}
+
+float NavMesh::StraightLength(const glm::vec3& from, const glm::vec3& to, const dtPolyRef* polys, int count,
+                              glm::vec3* lineEnd) const {
+  if (lineEnd) *lineEnd = from;
+  if (!valid() || !polys || count <= 0) return 0.0f;
+  const float start[3] = {from.x, from.y, from.z};
+  const float target[3] = {to.x, to.y, to.z};
+  int points = 0;
+  const dtStatus status = query_->findStraightPath(start, target, polys, count, straight_.data(), nullptr,
+                                                   nullptr, &points, kStraightPoints);
+  if (dtStatusFailed(status) || points <= 0) return 0.0f;
+  float total = 0.0f;
+  glm::vec3 at = from;
+  for (int i = 0; i < points; ++i) {
+    const glm::vec3 p = ToVec(&straight_[static_cast<size_t>(i) * 3]);
+    total += glm::distance(at, p);
+    at = p;
+  }
+  // A path of more corners than the buffer holds: the rest counts as a straight line.
+  if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
+    total += glm::distance(at, to);
+    at = to;
+  }
+  if (lineEnd) *lineEnd = at;
+  return total;
+}
+
+}  // namespace engine

@@ -1,0 +1,451 @@
+#include "engine/nav/NavMeshBaker.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+
+namespace engine {
+namespace {
+using namespace nav_detail;
+
+// Region and contour tuning, in the units Recast documents (cells, cells², metres).
+constexpr int kMinRegionCells = 8 * 8;      // smaller islands are dropped (a gap behind a tree)
+constexpr int kMergeRegionCells = 20 * 20;  // smaller regions merge into their neighbours
+constexpr float kMaxEdgeLength = 12.0f;     // long polygon edges are split so paths hug corners
+constexpr float kMaxSimplificationError = 1.3f;  // cells a simplified contour may stray
+constexpr float kDetailSampleCells = 6.0f;  // height samples every this many cells
+// A tile may hold at most 2^22 polygons across tile and polygon bits; salt keeps 10 bits.
+constexpr int kRefBits = 22;
+constexpr int kMaxTileBits = 14;
+// How far above an obstacle's top its footprint stays carved, so no roof survives rounding.
+constexpr float kRoofMargin = 0.5f;
+// The voxel floor lies this many cells below the lowest box (see Bake for why not a whole one).
+constexpr float kFloorCells = 0.99f;
+
+// Corners of each face of a box (corner bits: 1 = +x, 2 = +y, 4 = +z), in cyclic order.
+constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                              {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// One box as Recast input: corners, outward-wound triangles, its bounds and (for obstacles) the
+// convex outline of its footprint on the ground.
+struct BoxMesh {
+  float verts[8 * 3];
+  int tris[12 * 3];
+  unsigned char areas[12];
+  glm::vec3 min, max;
+  std::vector<float> footprint;  // (x, y, z) per outline corner
+};
+
+BoxMesh MakeBoxMesh(const NavBox& box) {
+  BoxMesh m{};
+  m.min = box.min();
+  m.max = box.max();
+  glm::vec3 centre(0.0f);
+  for (size_t i = 0; i < 8; ++i) {
+    centre += box.corners[i] * 0.125f;
+    m.verts[i * 3 + 0] = box.corners[i].x;
+    m.verts[i * 3 + 1] = box.corners[i].y;
+    m.verts[i * 3 + 2] = box.corners[i].z;
+  }
+  // Recast reads a triangle's up side from its winding; wind every face outward, whatever the
+  // object's transform did (a mirror flips it).
+  int t = 0;
+  for (const auto& f : kFaces) {
+    glm::vec3 faceCentre(0.0f);
+    for (int c : f) faceCentre += box.corners[static_cast<size_t>(c)] * 0.25f;
+    const int tri[2][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}};
+    for (const auto& tr : tri) {
+      const glm::vec3& a = box.corners[static_cast<size_t>(tr[0])];
+      const glm::vec3& b = box.corners[static_cast<size_t>(tr[1])];
+      const glm::vec3& c = box.corners[static_cast<size_t>(tr[2])];
+      const bool outward = glm::dot(glm::cross(b - a, c - a), faceCentre - centre) >= 0.0f;
+      m.tris[t * 3 + 0] = tr[0];
+      m.tris[t * 3 + 1] = outward ? tr[1] : tr[2];
+      m.tris[t * 3 + 2] = outward ? tr[2] : tr[1];
+      ++t;
+    }
+  }
+  return m;
+}
+
+// The convex outline of the box seen from above (monotone chain over its eight corners).
+std::vector<float> Footprint(const NavBox& box, float y) {
+  std::vector<glm::vec2> pts;
+  for (const glm::vec3& c : box.corners) pts.emplace_back(c.x, c.z);
+  std::sort(pts.begin(), pts.end(), [](const glm::vec2& a, const glm::vec2& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  auto cross = [](const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
+  std::vector<glm::vec2> hull(pts.size() * 2);
+  size_t k = 0;
+  for (const glm::vec2& p : pts) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0.0f) --k;
+    hull[k++] = p;
+  }
+  for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) --k;
+    hull[k++] = pts[i];
+  }
+  hull.resize(k > 1 ? k - 1 : k);
+  std::vector<float> out;
+  for (const glm::vec2& p : hull) out.insert(out.end(), {p.x, y, p.y});
+  return out;
+}
+
+struct Prepared {
+  std::vector<BoxMesh> surfaces;
+  std::vector<BoxMesh> obstacles;
+  float bmin[3];
+  float bmax[3];
+};
+
+NavBakeSettings Sanitized(const NavBakeSettings& in, std::string* note) {
+  NavBakeSettings s = in;
+  const NavBakeSettings d;
+  auto fix = [&](float& v, float fallback, float lo, const char* name) {
+    if (!std::isfinite(v) || v < lo) {
+      *note += std::string("bake setting ") + name + " out of range, using the default; ";
+      v = fallback;
+    }
+  };
+  fix(s.cellSize, d.cellSize, 0.01f, "cellSize");
+  fix(s.cellHeight, d.cellHeight, 0.01f, "cellHeight");
+  fix(s.agentRadius, d.agentRadius, 0.0f, "agentRadius");
+  fix(s.agentHeight, d.agentHeight, 0.1f, "agentHeight");
+  fix(s.agentMaxClimb, d.agentMaxClimb, 0.0f, "agentMaxClimb");
+  if (!std::isfinite(s.maxSlopeDegrees) || s.maxSlopeDegrees < 0.0f || s.maxSlopeDegrees >= 90.0f) {
+    *note += "bake setting maxSlopeDegrees out of range, using the default; ";
+    s.maxSlopeDegrees = d.maxSlopeDegrees;
+  }
+  s.tileCells = std::clamp(s.tileCells, 16, 1024);
+  s.maxThreads = std::max(1, s.maxThreads);
+  return s;
+}
+
+rcConfig BaseConfig(const NavBakeSettings& s) {
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.maxSlopeDegrees;
+  cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(kMaxEdgeLength / cfg.cs);
+  cfg.maxSimplificationError = kMaxSimplificationError;
+  cfg.minRegionArea = kMinRegionCells;
+  cfg.mergeRegionArea = kMergeRegionCells;
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.tileSize = s.tileCells;
+  cfg.borderSize = cfg.walkableRadius + 3;  // enough for the erosion to see across tile seams
+  cfg.width = cfg.tileSize + cfg.borderSize * 2;
+  cfg.height = cfg.tileSize + cfg.borderSize * 2;
+  const float sampleDist = kDetailSampleCells * cfg.cs;
+  cfg.detailSampleDist = sampleDist < 0.9f ? 0.0f : sampleDist;
+  cfg.detailSampleMaxError = cfg.ch;
+  return cfg;
+}
+
+bool Overlaps(const BoxMesh& b, const float* bmin, const float* bmax) {
+  return b.max.x >= bmin[0] && b.min.x <= bmax[0] && b.max.z >= bmin[2] && b.min.z <= bmax[2];
+}
+
+struct TileData {
+  TileDataOwner data;
+  int size = 0;
+  int polys = 0;
+};
+
+// Bakes one tile: rasterize, filter, carve, partition, trace contours, make polygons.
+TileData BuildTile(const Prepared& in, const rcConfig& base, const NavBakeSettings& s, int tx, int ty,
+                   std::string* error) {
+  TileData out;
+  rcContext ctx(false);
+  rcConfig cfg = base;
+  const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
+  float tmin[3] = {in.bmin[0] + static_cast<float>(tx) * tileWorld, in.bmin[1],
+                   in.bmin[2] + static_cast<float>(ty) * tileWorld};
+  float tmax[3] = {tmin[0] + tileWorld, in.bmax[1], tmin[2] + tileWorld};
+  rcVcopy(cfg.bmin, tmin);
+  rcVcopy(cfg.bmax, tmax);
+  const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmin[0] -= border;
+  cfg.bmin[2] -= border;
+  cfg.bmax[0] += border;
+  cfg.bmax[2] += border;
+
+  HeightfieldOwner hf(rcAllocHeightfield());
+  if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    *error = "out of memory for a heightfield";
+    return out;
+  }
+  bool any = false;
+  // Surfaces first, obstacles after: where spans merge, Recast keeps the walkable flag of a lower
+  // top only when the newer span is the lower one, so an obstacle laid last stays unwalkable.
+  for (const BoxMesh& b : in.surfaces) {
+    if (!Overlaps(b, cfg.bmin, cfg.bmax)) continue;
+    any = true;
+    rcRasterizeTriangles(&ctx, b.verts, 8, b.tris, b.areas, 12, *hf, cfg.walkableClimb);
+  }
+  if (!any) return out;  // nothing walkable here
+  for (const BoxMesh& b : in.obstacles) {
+    if (!Overlaps(b, cfg.bmin, cfg.bmax)) continue;
+    rcRasterizeTriangles(&ctx, b.verts, 8, b.tris, b.areas, 12, *hf, cfg.walkableClimb);
+  }
+  // No low-hanging-obstacle filter: it would turn the top of a low obstacle into floor.
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+
+  CompactOwner chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
+    *error = "could not build the compact heightfield";
+    return out;
+  }
+  hf.reset();
+  // Carve every footprint before the erosion, so the agent's clearance is kept around it too.
+  for (const BoxMesh& b : in.obstacles) {
+    if (!Overlaps(b, cfg.bmin, cfg.bmax) || b.footprint.size() < 9) continue;
+    rcMarkConvexPolyArea(&ctx, b.footprint.data(), static_cast<int>(b.footprint.size() / 3), b.min.y,
+                         b.max.y + kRoofMargin, RC_NULL_AREA, *chf);
+  }
+  if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
+    *error = "could not erode the walkable area";
+    return out;
+  }
+  if (!rcBuildDistanceField(&ctx, *chf) ||
+      !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    *error = "could not partition the walkable area";
+    return out;
+  }
+  ContourSetOwner cset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+    *error = "could not trace contours";
+    return out;
+  }
+  if (cset->nconts == 0) return out;
+  PolyMeshOwner pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
+    *error = "could not build polygons";
+    return out;
+  }
+  PolyDetailOwner dmesh(rcAllocPolyMeshDetail());
+  if (!dmesh ||
+      !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+    *error = "could not build the height detail";
+    return out;
+  }
+  if (pmesh->npolys == 0) return out;
+  if (pmesh->nverts >= 0xffff) {
+    *error = "a tile has too many vertices; lower tileCells";
+    return out;
+  }
+  for (int i = 0; i < pmesh->npolys; ++i) {
+    pmesh->flags[i] = pmesh->areas[i] != RC_NULL_AREA ? NavMesh::kWalkableFlag : 0;
+  }
+
+  dtNavMeshCreateParams p{};
+  p.verts = pmesh->verts;
+  p.vertCount = pmesh->nverts;
+  p.polys = pmesh->polys;
+  p.polyAreas = pmesh->areas;
+  p.polyFlags = pmesh->flags;
+  p.polyCount = pmesh->npolys;
+  p.nvp = pmesh->nvp;
+  p.detailMeshes = dmesh->meshes;
+  p.detailVerts = dmesh->verts;
+  p.detailVertsCount = dmesh->nverts;
+  p.detailTris = dmesh->tris;
+  p.detailTriCount = dmesh->ntris;
+  p.walkableHeight = s.agentHeight;
+  p.walkableRadius = s.agentRadius;
+  p.walkableClimb = s.agentMaxClimb;
+  p.tileX = tx;
+  p.tileY = ty;
+  rcVcopy(p.bmin, pmesh->bmin);
+  rcVcopy(p.bmax, pmesh->bmax);
+  p.cs = cfg.cs;
+  p.ch = cfg.ch;
+  p.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&p, &data, &size)) {
+    *error = "could not pack tile data";
+    return out;
+  }
+  out.data.reset(data);
+  out.size = size;
+  out.polys = pmesh->npolys;
+  return out;
+}
+
+}  // namespace
+
+NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSettings& requested,
+                                 const std::function<void(float)>& report) {
+  NavBakeResult result;
+  auto progress = [&](float f) {
+    if (report) report(f);
+  };
+  std::string notes;
+  const NavBakeSettings s = Sanitized(requested, &notes);
+  const rcConfig base = BaseConfig(s);
+
+  // Gather the boxes; the walkable bounds are those of the surfaces.
+  Prepared in;
+  rcContext ctx(false);
+  glm::vec3 lo(INFINITY), hi(-INFINITY);
+  int skipped = 0;
+  for (const NavBox& box : geometry.surfaces) {
+    if (!std::all_of(box.corners.begin(), box.corners.end(), Finite)) {
+      ++skipped;
+      continue;
+    }
+    BoxMesh m = MakeBoxMesh(box);
+    rcMarkWalkableTriangles(&ctx, s.maxSlopeDegrees, m.verts, 8, m.tris, 12, m.areas);
+    lo = glm::min(lo, m.min);
+    hi = glm::max(hi, m.max);
+    in.surfaces.push_back(std::move(m));
+  }
+  if (in.surfaces.empty()) {
+    result.error = notes + "no walkable surface to bake";
+    progress(1.0f);
+    return result;
+  }
+  float yLo = lo.y, yHi = hi.y;
+  for (const NavBox& box : geometry.obstacles) {
+    if (!std::all_of(box.corners.begin(), box.corners.end(), Finite)) {
+      ++skipped;
+      continue;
+    }
+    BoxMesh m = MakeBoxMesh(box);
+    std::fill(std::begin(m.areas), std::end(m.areas), RC_NULL_AREA);
+    if (m.max.x < lo.x || m.min.x > hi.x || m.max.z < lo.z || m.min.z > hi.z) continue;  // off the map
+    m.footprint = Footprint(box, m.min.y);
+    yLo = std::min(yLo, m.min.y);
+    yHi = std::max(yHi, m.max.y);
+    in.obstacles.push_back(std::move(m));
+  }
+  if (skipped > 0) notes += std::to_string(skipped) + " boxes with non-finite corners skipped; ";
+  // The floor sits a hair less than a cell below the lowest box, so a top a whole number of cells
+  // above it falls just inside its cell rather than rounding up to the next one. Headroom above
+  // the highest box lets the clearance checks see open sky.
+  in.bmin[0] = lo.x;
+  in.bmin[1] = yLo - s.cellHeight * kFloorCells;
+  in.bmin[2] = lo.z;
+  in.bmax[0] = hi.x;
+  in.bmax[1] = yHi + s.agentHeight;
+  in.bmax[2] = hi.z;
+
+  int gw = 0, gh = 0;
+  rcCalcGridSize(in.bmin, in.bmax, s.cellSize, &gw, &gh);
+  const int tilesX = std::max(1, (gw + s.tileCells - 1) / s.tileCells);
+  const int tilesZ = std::max(1, (gh + s.tileCells - 1) / s.tileCells);
+  const int tileCount = tilesX * tilesZ;
+  const int tileBits = std::countr_zero(std::bit_ceil(static_cast<unsigned>(tileCount)));
+  if (tileBits > kMaxTileBits) {
+    result.error = notes + "the walkable area needs " + std::to_string(tileCount) +
+                   " tiles, more than a navmesh holds; raise tileCells";
+    progress(1.0f);
+    return result;
+  }
+  progress(0.02f);
+
+  // Tiles are independent: workers take them in turn, the calling thread among them. Only the
+  // calling thread reports: for its own tiles, then for the others' as they finish.
+  std::vector<TileData> tiles(static_cast<size_t>(tileCount));
+  std::vector<std::string> errors(static_cast<size_t>(tileCount));
+  std::atomic<int> next{0};
+  std::mutex doneMutex;
+  std::condition_variable doneSignal;
+  int finished = 0;
+  auto reportTiles = [&](int done) {
+    progress(0.02f + 0.93f * static_cast<float>(done) / static_cast<float>(tileCount));
+  };
+  auto work = [&](bool reports) {
+    for (int i = next.fetch_add(1); i < tileCount; i = next.fetch_add(1)) {
+      tiles[static_cast<size_t>(i)] =
+          BuildTile(in, base, s, i % tilesX, i / tilesX, &errors[static_cast<size_t>(i)]);
+      int done = 0;
+      {
+        std::lock_guard lock(doneMutex);
+        done = ++finished;
+      }
+      doneSignal.notify_one();
+      if (reports) reportTiles(done);
+    }
+  };
+  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+  const int helpers = std::min({s.maxThreads, static_cast<int>(hw), tileCount}) - 1;
+  std::vector<std::thread> pool;
+  for (int i = 0; i < helpers; ++i) {
+    try {
+      pool.emplace_back(work, false);
+    } catch (...) {
+      break;  // no thread to spare: the calling thread does the rest
+    }
+  }
+  work(true);
+  for (;;) {
+    std::unique_lock lock(doneMutex);
+    if (finished >= tileCount) break;
+    const int before = finished;
+    doneSignal.wait(lock, [&] { return finished > before; });
+    const int done = finished;
+    lock.unlock();
+    reportTiles(done);
+  }
+  for (std::thread& t : pool) t.join();
+
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, in.bmin);
+  params.tileWidth = static_cast<float>(s.tileCells) * s.cellSize;
+  params.tileHeight = params.tileWidth;
+  params.maxTiles = 1 << tileBits;
+  params.maxPolys = 1 << (kRefBits - tileBits);
+  NavMeshOwner mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(&params))) {
+    result.error = notes + "could not set up the navmesh";
+    progress(1.0f);
+    return result;
+  }
+  std::string firstError;
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    if (!errors[i].empty() && firstError.empty()) firstError = errors[i];
+    TileData& t = tiles[i];
+    if (!t.data) continue;
+    if (t.polys > params.maxPolys) {
+      if (firstError.empty()) firstError = "a tile has more polygons than its references allow";
+      continue;
+    }
+    if (dtStatusSucceed(mesh->addTile(t.data.get(), t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      t.data.release();  // the navmesh owns it now
+      ++result.tiles;
+      result.polys += t.polys;
+    }
+  }
+  if (!firstError.empty()) notes += "some tiles failed (" + firstError + "); ";
+  if (result.tiles == 0) {
+    result.error = notes + "nothing walkable came out of the bake";
+    progress(1.0f);
+    return result;
+  }
+  auto baked = std::make_unique<NavMesh>(std::move(mesh));
+  if (baked->valid()) result.mesh = std::move(baked);
+  else notes += "navmesh queries could not be set up; ";
+  result.error = notes;
+  progress(1.0f);
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+// The scene's navigation: collects the NavSurface and NavObstacle boxes when the scene has been
+// built, bakes them into a navmesh while the scene loads (off the main thread in a background
+// load), and then runs the crowd of NavAgents once a frame, after Update, writing each agent's
+// position back to its object.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/SceneSystem.h"
+#include "engine/nav/NavBakeSettings.h"
+
+class dtCrowd;
+struct dtCrowdAgentParams;
+
+namespace engine {
+
+class Scene;
+class NavAgent;
+class NavMesh;
+
+class NavWorld : public SceneSystem {
+ public:
+  static constexpr int kMaxAgents = 2500;
+
+  explicit NavWorld(Scene& scene);
+  ~NavWorld() override;
+  NavWorld(const NavWorld&) = delete;
+  NavWorld& operator=(const NavWorld&) = delete;
+
+  // How the scene's navmesh is baked; change it in the scene builder, before the load prepares.
+  NavBakeSettings& bakeSettings() { return settings_; }
+
+  // True once the navmesh is baked and the scene runs.
+  bool baked();
+  // The nearest point on the navmesh; nothing when no navmesh is baked.
+  std::optional<glm::vec3> NearestPoint(const glm::vec3& p);
+  // Walking length between two points (each snapped onto the mesh); nothing without a path.
+  std::optional<float> PathLength(const glm::vec3& from, const glm::vec3& to);
+  // Agents walking on the mesh now.
+  int agentCount() const;
+  // The baked mesh itself (tools, tests); null when nothing is baked.
+  const NavMesh* mesh();
+
+  PrepareJob Prepare() override;
+  void AfterUpdate(float dt) override;
+
+ private:
+  friend class NavAgent;
+  struct Baked;
+  struct CrowdFree {
+    void operator()(dtCrowd* crowd) const;
+  };
+
+  bool Ready();
+  void NotBakedOnce();
+  // Puts an agent on the mesh at `position` (snapped), replanning its destination if it had one.
+  bool Place(NavAgent& agent, const glm::vec3& position);
+  void Remove(NavAgent& agent);
+  bool Plan(NavAgent& agent, const glm::vec3& target);
+  static void FillParams(const NavAgent& agent, dtCrowdAgentParams* params);
+  void PushParams(const NavAgent& agent);
+  void Halt(const NavAgent& agent);
+  float Remaining(const NavAgent& agent);
+  glm::vec3 Velocity(const NavAgent& agent) const;
+  // Game code moved the agent's object since the agent last placed it: the agent jumps there.
+  void FollowMovedObject(NavAgent& agent);
+  // Re-decides whether the agent is within its stopping distance.
+  void RefreshArrival(NavAgent& agent);
+  void WriteBack(NavAgent& agent);
+
+  Scene& scene_;
+  NavBakeSettings settings_;
+  std::shared_ptr<Baked> pending_;  // filled by the bake job, taken over once the scene runs
+  std::unique_ptr<NavMesh> mesh_;
+  std::unique_ptr<dtCrowd, CrowdFree> crowd_;
+  std::vector<NavAgent*> agents_;  // by crowd slot
+  int agentCount_ = 0;
+  bool warnedNotBaked_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,217 @@
+// The navmesh bake: what becomes walkable, what is cut out, how progress is reported, and what
+// happens without any walkable surface or with broken boxes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshBaker.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/nav/NavTestCity.h"
+#include "support/Harness.h"
+
+namespace {
+
+using nav_test::AddBox;
+using nav_test::AddGround;
+
+// Collects log lines while alive.
+struct LogCapture {
+  std::vector<std::string> lines;
+  LogCapture() {
+    engine::SetLogToStderr(false);
+    engine::SetLogSink([this](std::string_view l) { lines.emplace_back(l); });
+  }
+  ~LogCapture() {
+    engine::SetLogSink({});
+    engine::SetLogToStderr(true);
+  }
+  int Count(std::string_view word) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.find(word) != std::string::npos;
+    return n;
+  }
+};
+
+// Distance on the ground plane from a point to the outside of an axis-aligned footprint
+// (negative inside).
+float OutsideBy(glm::vec3 p, glm::vec3 centre, glm::vec3 size) {
+  const glm::vec2 d = glm::abs(glm::vec2(p.x - centre.x, p.z - centre.z)) - glm::vec2(size.x, size.z) * 0.5f;
+  return glm::length(glm::max(d, glm::vec2(0.0f))) + std::min(std::max(d.x, d.y), 0.0f);
+}
+
+TEST(NavBakeTest, ObstacleTopsAreNeverWalkableAndKeepTheAgentRadiusClear) {
+  struct Case {
+    const char* name;
+    glm::vec3 centre, size;
+    float yaw;
+  };
+  const Case cases[] = {
+      {"tall building", {0, 10, 0}, {12, 20, 12}, 0},
+      {"box lower than a step", {0, 0.15f, 0}, {6, 0.3f, 6}, 0},
+      {"floating a hand above the ground", {0, 1.2f, 0}, {6, 2.0f, 6}, 0},
+      {"turned building", {0, 5, 0}, {10, 10, 4}, 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::Harness h;
+    h.Load([&](engine::Scene& s) {
+      // The obstacle comes first in scene order: the result must not depend on it.
+      AddBox(s, "Block", c.centre, c.size).transform().setEulerAngles({0, c.yaw, 0});
+      AddGround(s, {-30, -30}, {30, 30});
+    });
+    engine::NavWorld& nav = h.scene().System<engine::NavWorld>();
+    ASSERT_TRUE(nav.baked());
+    // Probes on and above the top, and at ground level inside the footprint.
+    for (glm::vec3 probe : {glm::vec3(0, c.centre.y + c.size.y * 0.5f, 0), glm::vec3(1, 30, 1), glm::vec3(0, 0, 0)}) {
+      const auto p = nav.NearestPoint(probe);
+      ASSERT_TRUE(p.has_value());
+      EXPECT_NEAR(p->y, 0.0f, 0.15f) << "probe y " << probe.y;
+      // Outside the footprint by the agent radius (0.5), less a cell of rounding.
+      const glm::vec3 local = glm::vec3(glm::inverse(h.scene().Find("Block")->transform().localToWorld()) *
+                                        glm::vec4(*p, 1.0f));
+      EXPECT_GT(OutsideBy(local, glm::vec3(0), c.size), 0.5f - 0.3f) << "probe y " << probe.y;
+    }
+  }
+}
+
+TEST(NavBakeTest, ProgressRisesInStepsToOneAndTheCityIsOneConnectedMesh) {
+  testing_support::Harness h;
+  nav_test::City city;
+  h.Load([&](engine::Scene& s) {
+    nav_test::CityLayout layout;
+    layout.blocksX = 4;
+    layout.blocksZ = 3;
+    layout.min = {-60, -50};
+    layout.max = {60, 50};
+    city = nav_test::BuildCity(s, layout);
+    // One thread, so that every tile reports in turn.
+    s.System<engine::NavWorld>().bakeSettings().maxThreads = 1;
+  });
+  engine::NavWorld& nav = h.scene().System<engine::NavWorld>();
+  ASSERT_TRUE(nav.baked());
+  const int tiles = nav.mesh()->tileCount();
+  ASSERT_GT(tiles, 4);
+
+  // The same job the load ran, run again by hand to watch its progress.
+  engine::PrepareJob job = nav.Prepare();
+  ASSERT_TRUE(job);
+  std::vector<float> seen;
+  job([&](float f) { seen.push_back(f); });
+  ASSERT_GE(seen.size(), static_cast<size_t>(tiles));
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+  EXPECT_GT(seen.front(), 0.0f);
+  EXPECT_LT(seen[seen.size() / 2], 1.0f);
+  EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+
+  // Every street point reaches every other across tile seams.
+  for (size_t i = 1; i < city.streetPoints.size(); i += 3) {
+    EXPECT_TRUE(nav.PathLength(city.streetPoints[0], city.streetPoints[i]).has_value()) << i;
+  }
+}
+
+TEST(NavBakeTest, WithoutSurfacesAgentsStayPutReportZeroAndSayItOnce) {
+  LogCapture log;
+  testing_support::Harness h;
+  h.Load([](engine::Scene& s) {
+    AddBox(s, "Block", {0, 5, 0}, {4, 10, 4});  // an obstacle alone makes nothing walkable
+    for (int i = 0; i < 3; ++i) {
+      engine::Object& o = s.CreateObject("Walker");
+      o.transform().setPosition({static_cast<float>(i) * 2.0f, 0, 10});
+      o.AddComponent<engine::NavAgent>();
+    }
+  });
+  auto agents = std::vector<engine::NavAgent*>();
+  h.scene().ForEachObject([&](engine::Object& o) {
+    if (auto* a = o.GetComponent<engine::NavAgent>()) agents.push_back(a);
+  });
+  ASSERT_EQ(agents.size(), 3u);
+  for (engine::NavAgent* a : agents) {
+    EXPECT_FALSE(a->SetDestination({0, 0, -20}));
+    EXPECT_EQ(a->remainingDistance(), 0.0f);
+    EXPECT_FALSE(a->hasPath());
+  }
+  const glm::vec3 before = agents[0]->object().transform().position();
+  h.Frames(40);
+  EXPECT_EQ(agents[0]->object().transform().position(), before);
+  EXPECT_EQ(log.Count("navmesh"), 1);
+}
+
+TEST(NavBakeTest, BrokenBoxesAndSettingsAreSkippedWithAMessageAndTheRestBakes) {
+  engine::NavGeometry geometry;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  geometry.surfaces.push_back(engine::NavBox::FromLocal(glm::mat4(1), {0, -0.05f, 0}, {40, 0.1f, 40}));
+  geometry.surfaces.push_back(engine::NavBox::FromLocal(glm::mat4(1), {nan, 0, 0}, {1, 1, 1}));
+  geometry.obstacles.push_back(engine::NavBox::FromLocal(glm::mat4(1), {0, 0, 0}, {nan, 2, 2}));
+  engine::NavBakeSettings settings;
+  settings.cellSize = -1.0f;
+  settings.maxSlopeDegrees = 120.0f;
+  const engine::NavBakeResult r = engine::NavMeshBaker::Bake(geometry, settings);
+  ASSERT_NE(r.mesh, nullptr);
+  EXPECT_GT(r.polys, 0);
+  EXPECT_NE(r.error.find("2 boxes"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("cellSize"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("maxSlopeDegrees"), std::string::npos) << r.error;
+
+  const engine::NavBakeResult none = engine::NavMeshBaker::Bake({}, {});
+  EXPECT_EQ(none.mesh, nullptr);
+  EXPECT_NE(none.error.find("no walkable surface"), std::string::npos);
+}
+
+// Holds the background load before the bake until the test lets it go.
+struct Gate : engine::SceneSystem {
+  explicit Gate(engine::Scene&) {}
+  int order() const override { return -1; }  // its job runs before the bake
+  static inline std::atomic<bool> open{false};
+  engine::PrepareJob Prepare() override {
+    return [](const std::function<void(float)>& report) {
+      while (!open.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      report(1.0f);
+    };
+  }
+};
+
+TEST(NavBakeTest, BackgroundLoadBakesOffTheMainThreadThenAgentsWalk) {
+  testing_support::Harness h;
+  h.Load([](engine::Scene& s) { s.CreateObject("Menu"); }, "Main");
+  h.engine.scenes().Register("Play", [](engine::Scene& s) {
+    s.System<Gate>();
+    nav_test::CityLayout layout;
+    layout.blocksX = 3;
+    layout.blocksZ = 3;
+    layout.min = {-45, -45};
+    layout.max = {45, 45};
+    nav_test::BuildCity(s, layout);
+    engine::Object& o = s.CreateObject("Walker");
+    o.transform().setPosition({-40, 0, -40});
+    o.AddComponent<engine::NavAgent>();
+  });
+  Gate::open = false;
+  auto load = h.engine.scenes().LoadSceneAsync("Play");
+  ASSERT_NE(load, nullptr);
+  h.Frames(3);
+  EXPECT_LT(load->progress(), 0.9f);
+  EXPECT_FALSE(load->done());
+  EXPECT_EQ(h.scene().name(), "Main");
+  Gate::open = true;
+  for (int i = 0; i < 20000 && !load->done(); ++i) {
+    h.Frames(1);
+    if (!load->done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_TRUE(load->done());
+  ASSERT_EQ(h.scene().name(), "Play");
+
+  auto* agent = h.scene().Find("Walker")->GetComponent<engine::NavAgent>();
+  ASSERT_TRUE(agent->isOnNavMesh());
+  ASSERT_TRUE(agent->SetDestination({40, 0, 40}));
+  const float start = agent->remainingDistance();
+  h.Seconds(2.0f);
+  EXPECT_LT(agent->remainingDistance(), start - 5.0f);
+}
+
+}  // namespace
