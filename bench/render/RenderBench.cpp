@@ -1,0 +1,95 @@
+// What a frame costs at 1280x720 (Mesa's llvmpipe under Xvfb on CI): the showcase street corner
+// and the whole city with 60 walking figures, each with its draw calls, and the time from process
+// start to the first drawn frame. Needs a display (see CMakeLists.txt).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/app/SdlFrontEnd.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "tools/showcase/ShowcaseScene.h"
+
+namespace {
+constexpr int kWalkers = 60;
+constexpr int kWarmUpFrames = 10;  // shaders compile on first use
+
+struct Window {
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::SdlFrontEnd> front;
+  std::string error;
+};
+
+Window& TheWindow() {
+  static Window w = [] {
+    engine::SetLogToStderr(false);
+    Window out;
+    out.engine = std::make_unique<engine::Engine>(7);
+    // A cap far above what is reached: frames run back to back, without waiting for vsync.
+    out.engine->time().setTargetFrameRate(1000);
+    showcase::RegisterScenes(*out.engine, kWalkers);
+    engine::WindowOptions options;
+    options.hidden = true;
+    out.front = engine::SdlFrontEnd::Open(*out.engine, options, &out.error);
+    return out;
+  }();
+  return w;
+}
+
+void Frames(benchmark::State& state, const char* scene) {
+  Window& w = TheWindow();
+  if (!w.front) {
+    state.SkipWithError(w.error.c_str());
+    return;
+  }
+  w.engine->scenes().LoadNow(scene);
+  for (int i = 0; i < kWarmUpFrames; ++i) w.front->RunFrame();
+  for (auto _ : state) w.front->RunFrame();
+  const engine::RenderStats& s = w.front->renderer().stats();
+  state.counters["draw_calls"] = s.drawCalls;
+  state.counters["instances"] = s.instances;
+  state.counters["triangles"] = s.triangles;
+  state.counters["quads"] = s.quads;
+}
+
+void BM_ShowcaseFrame(benchmark::State& state) { Frames(state, showcase::kShowcaseScene); }
+void BM_CityFrame(benchmark::State& state) { Frames(state, showcase::kCityScene); }
+
+// A fresh process each time: from its start to its first frame on the screen.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    std::FILE* p = popen(DOGWATCH_SHOWCASE_PROGRAM " --hidden --frames 1 --stats 2>/dev/null", "r");
+    if (!p) {
+      state.SkipWithError("cannot start the showcase");
+      return;
+    }
+    char line[512] = {0};
+    double ms = -1.0;
+    while (std::fgets(line, sizeof line, p)) {
+      if (const char* at = std::strstr(line, "ms after the process started")) {
+        // "... (123 ms after ...": the number before the words.
+        const char* open = at;
+        while (open > line && *open != '(') --open;
+        ms = std::atof(open + 1);
+      }
+    }
+    const int status = pclose(p);
+    if (status != 0 || ms < 0.0) {
+      state.SkipWithError("the showcase did not report its first frame");
+      return;
+    }
+    state.SetIterationTime(ms / 1000.0);
+  }
+}
+}  // namespace
+
+BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();

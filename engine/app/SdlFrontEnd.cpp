@@ -1,0 +1,345 @@
+#include "engine/app/SdlFrontEnd.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMousePointer = 0;
+// Before the first frame there is no measured delta: take one frame of the cap (or of 60 Hz).
+constexpr float kFirstFrameRate = 60.0f;
+// Sleeping is coarse: sleep until this close to the deadline, then yield the rest.
+constexpr double kSpinSeconds = 0.002;
+
+// The window itself is single-sampled: the renderer smooths edges in a target of its own where
+// the GPU makes that cheap.
+struct ContextAttempt {
+  bool es;
+  int major, minor;
+};
+constexpr ContextAttempt kAttempts[] = {{true, 3, 0}, {false, 3, 3}};
+
+std::string NoDisplay(const std::string& why) {
+  return "cannot open a window (" + why + "); run with --headless to play without a display";
+}
+
+}  // namespace
+
+// --- Keyboard helpers ------------------------------------------------------------------------
+
+void SdlFrontEnd::KeyPad::Feed(Engine& engine) {
+  FeedStick(engine);
+  FeedTurn(engine, keys_[kTurnLeft] && !keys_[kTurnRight], kKeyTurnLeftPointer, "LeftTurnBtn", turnLeftHeld_);
+  FeedTurn(engine, keys_[kTurnRight] && !keys_[kTurnLeft], kKeyTurnRightPointer, "RightTurnBtn", turnRightHeld_);
+}
+
+void SdlFrontEnd::KeyPad::FeedStick(Engine& engine) {
+  Input& input = engine.input();
+  const glm::vec2 dir(static_cast<float>(keys_[kRight]) - static_cast<float>(keys_[kLeft]),
+                      static_cast<float>(keys_[kUp]) - static_cast<float>(keys_[kDown]));
+  Scene* scene = engine.activeScene();
+  Object* stick = scene ? scene->Find("Joystick") : nullptr;
+  const RectTransform* rt = stick ? stick->GetComponent<RectTransform>() : nullptr;
+  std::optional<glm::vec2> point;
+  if (rt && dir != glm::vec2(0.0f)) {
+    const glm::vec2 size = rt->size();
+    point = rt->LocalPointToScreenPoint({dir.x * size.x * kReachX, dir.y * size.y * kReachY});
+  }
+  if (!point) {
+    if (stickHeld_) input.PointerUp(kKeyStickPointer, stickAt_);
+    stickHeld_ = false;
+    return;
+  }
+  if (!stickHeld_) {
+    // Down at the point, and on the joystick itself, as the console's thumb does.
+    input.PointerDown(kKeyStickPointer, *point);
+    input.PointerDownOn(kKeyStickPointer, *stick);
+    stickHeld_ = true;
+  } else if (*point != stickAt_) {
+    input.PointerMove(kKeyStickPointer, *point);
+  }
+  stickAt_ = *point;
+}
+
+void SdlFrontEnd::KeyPad::FeedTurn(Engine& engine, bool want, int pointer, const char* name, bool& held) {
+  Input& input = engine.input();
+  Scene* scene = engine.activeScene();
+  Object* button = scene ? scene->Find(name) : nullptr;
+  if (want && button && !held) {
+    input.PointerDownOn(pointer, *button);
+    held = true;
+  } else if ((!want || !button) && held) {
+    input.PointerUpOn(pointer);
+    held = false;
+  }
+}
+
+// --- Window ----------------------------------------------------------------------------------
+
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(Engine& engine, const WindowOptions& options, std::string* error) {
+  auto fail = [&](std::string why) -> std::unique_ptr<SdlFrontEnd> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  // The phone's back key comes as SDL_SCANCODE_AC_BACK only when trapped; mouse events must not
+  // come back as touches, or a tap would count twice.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(NoDisplay(std::string("no display: ") + SDL_GetError()));
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // SDL falls back on a window nobody can see when there is no display; only take that when asked.
+  const bool invisibleDriver = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisibleDriver && !std::getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail(NoDisplay("no display"));
+  }
+  if (options.width <= 0 || options.height <= 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("the window size must be positive");
+  }
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::string lastError = "no GL context";
+  for (const ContextAttempt& a : kAttempts) {
+    // On X11, EGL opens an ES context about a tenth of a second sooner than GLX does; desktop GL
+    // goes through whatever SDL picks by default. (Destroying a failed window unloads the GL
+    // library, so each attempt loads the one it asks for.)
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, a.es ? "1" : "0");
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) {
+      lastError = SDL_GetError();
+      continue;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+      lastError = SDL_GetError();
+      SDL_DestroyWindow(window);
+      continue;
+    }
+    std::unique_ptr<SdlFrontEnd> front(new SdlFrontEnd(engine, window, context));
+    std::string why;
+    front->renderer_ = Renderer::Create(&why);
+    if (!front->renderer_) {
+      lastError = why;
+      continue;  // the destructor frees this window and context
+    }
+    DebugLog("window: " + front->renderer_->description());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the front end holds its own
+    return front;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return fail("cannot make an OpenGL ES 3.0 or OpenGL 3.3 context: " + lastError);
+}
+
+SdlFrontEnd::SdlFrontEnd(Engine& engine, SDL_Window* window, void* context)
+    : engine_(engine), window_(window), context_(context) {
+  // Each front end holds the video subsystem once; its destructor lets it go.
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  UpdateSize();
+  engine_.SetRenderHook([this](Scene& scene) {
+    if (!renderer_) return;
+    renderer_->Draw(scene, drawable_);
+    drew_ = true;
+  });
+}
+
+SdlFrontEnd::~SdlFrontEnd() {
+  engine_.SetRenderHook({});
+  ReleaseAllPointers();
+  renderer_.reset();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL turns it off, which also lets go of what SDL opened for itself (its
+  // D-Bus connection). Audio, if it runs on SDL, keeps it alive and turns it off itself.
+  if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
+const std::string& SdlFrontEnd::description() const { return renderer_->description(); }
+
+void SdlFrontEnd::UpdateSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  drawable_ = {w, h};
+  SDL_GetWindowSize(window_, &w, &h);
+  windowSize_ = {w, h};
+  // A minimised window has no pixels; the engine keeps the last real size for its layouts.
+  if (drawable_.x > 0 && drawable_.y > 0) engine_.setScreenSize(glm::vec2(drawable_));
+}
+
+glm::vec2 SdlFrontEnd::FromWindowPoint(int x, int y) const {
+  // Mouse positions come in window points from the top-left; screen points are drawable pixels
+  // from the bottom-left.
+  const float sx = windowSize_.x > 0 ? static_cast<float>(drawable_.x) / static_cast<float>(windowSize_.x) : 1.0f;
+  const float sy = windowSize_.y > 0 ? static_cast<float>(drawable_.y) / static_cast<float>(windowSize_.y) : 1.0f;
+  return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(drawable_.y) - (static_cast<float>(y) + 0.5f) * sy};
+}
+
+int SdlFrontEnd::FingerPointer(int64_t finger, bool create) {
+  for (size_t i = 0; i < fingers_.size(); ++i) {
+    if (fingers_[i] == finger) return static_cast<int>(i) + 1;
+  }
+  if (!create) return -1;
+  // Reuse the lowest free slot, so that ids stay small however many touches a session has.
+  for (size_t i = 0; i < fingers_.size(); ++i) {
+    if (fingers_[i] == -1) {
+      fingers_[i] = finger;
+      return static_cast<int>(i) + 1;
+    }
+  }
+  fingers_.push_back(finger);
+  return static_cast<int>(fingers_.size());
+}
+
+void SdlFrontEnd::ReleaseAllPointers() {
+  Input& input = engine_.input();
+  if (mouseDown_) input.PointerUp(kMousePointer, input.Find(kMousePointer) ? input.Find(kMousePointer)->position : glm::vec2(0.0f));
+  mouseDown_ = false;
+  for (size_t i = 0; i < fingers_.size(); ++i) {
+    if (fingers_[i] == -1) continue;
+    const int id = static_cast<int>(i) + 1;
+    input.PointerUp(id, input.Find(id) ? input.Find(id)->position : glm::vec2(0.0f));
+    fingers_[i] = -1;
+  }
+  keys_.ReleaseAll();
+}
+
+void SdlFrontEnd::HandleEvent(const SDL_Event& e) {
+  Input& input = engine_.input();
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+      // Nothing stays held down while the player is elsewhere.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllPointers();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Touches come as fingers below; SDL's mouse copies of them are ignored here.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      input.PointerDown(kMousePointer, FromWindowPoint(e.button.x, e.button.y));
+      mouseDown_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      input.PointerMove(kMousePointer, FromWindowPoint(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      input.PointerUp(kMousePointer, FromWindowPoint(e.button.x, e.button.y));
+      mouseDown_ = false;
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const glm::vec2 at(e.tfinger.x * static_cast<float>(drawable_.x), (1.0f - e.tfinger.y) * static_cast<float>(drawable_.y));
+      const int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (id < 0) break;
+      if (e.type == SDL_FINGERDOWN) input.PointerDown(id, at);
+      if (e.type == SDL_FINGERMOTION) input.PointerMove(id, at);
+      if (e.type == SDL_FINGERUP) {
+        input.PointerUp(id, at);
+        fingers_[static_cast<size_t>(id - 1)] = -1;
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      const SDL_Scancode sc = e.key.keysym.scancode;
+      if (down && !e.key.repeat && (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) && engine_.isAndroid()) {
+        input.BackKey();
+      }
+      switch (sc) {
+        case SDL_SCANCODE_W: case SDL_SCANCODE_UP: keys_.Set(KeyPad::kUp, down); break;
+        case SDL_SCANCODE_S: case SDL_SCANCODE_DOWN: keys_.Set(KeyPad::kDown, down); break;
+        case SDL_SCANCODE_A: case SDL_SCANCODE_LEFT: keys_.Set(KeyPad::kLeft, down); break;
+        case SDL_SCANCODE_D: case SDL_SCANCODE_RIGHT: keys_.Set(KeyPad::kRight, down); break;
+        case SDL_SCANCODE_Q: keys_.Set(KeyPad::kTurnLeft, down); break;
+        case SDL_SCANCODE_E: keys_.Set(KeyPad::kTurnRight, down); break;
+        default: break;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlFrontEnd::Pace() {
+  const int fps = engine_.time().targetFrameRate();
+  // With a cap the clock paces the frames (a 40 fps cap cannot ride a 60 Hz vsync evenly);
+  // without one, vsync keeps an uncapped game from spinning.
+  const int wantInterval = fps > 0 ? 0 : 1;
+  if (wantInterval != swapInterval_) {
+    SDL_GL_SetSwapInterval(wantInterval);
+    swapInterval_ = wantInterval;
+  }
+  if (fps <= 0) return;
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t period = freq / static_cast<uint64_t>(fps);
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (nextDeadline_ == 0 || now > nextDeadline_ + period) {
+    nextDeadline_ = now + period;  // fell behind (or first frame): start the beat again from here
+  }
+  const uint64_t spin = static_cast<uint64_t>(kSpinSeconds * static_cast<double>(freq));
+  while (now + spin < nextDeadline_) {
+    SDL_Delay(static_cast<Uint32>((nextDeadline_ - now - spin) * 1000 / freq));
+    now = SDL_GetPerformanceCounter();
+  }
+  while (now < nextDeadline_) {
+    SDL_Delay(0);
+    now = SDL_GetPerformanceCounter();
+  }
+  nextDeadline_ += period;
+}
+
+void SdlFrontEnd::RunFrame() {
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t start = SDL_GetPerformanceCounter();
+  float delta;
+  if (lastFrameStart_ == 0) {
+    const int fps = engine_.time().targetFrameRate();
+    delta = 1.0f / (fps > 0 ? static_cast<float>(fps) : kFirstFrameRate);
+  } else {
+    delta = static_cast<float>(static_cast<double>(start - lastFrameStart_) / static_cast<double>(freq));
+  }
+  lastFrameStart_ = start;
+
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  UpdateSize();
+  keys_.Feed(engine_);
+
+  drew_ = false;
+  engine_.Frame(delta);
+  if (!drew_ && renderer_) renderer_->DrawEmpty(drawable_);
+  SDL_GL_SwapWindow(window_);
+  Pace();
+}
+
+}  // namespace engine

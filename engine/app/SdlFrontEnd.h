@@ -1,0 +1,106 @@
+// The windowed front end: an SDL2 window with an OpenGL ES 3.0 context (desktop GL 3.3 core when
+// ES cannot be had), mouse and touch as pointers, the back key, keyboard helpers for desktop
+// players, the renderer in the engine's render slot, and frames paced on the clock to the
+// engine's target frame rate.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/app/FrontEnd.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Engine;
+class Renderer;
+
+struct WindowOptions {
+  int width = 1280;  // window points; the drawable may have more pixels on a high-DPI screen
+  int height = 720;
+  bool fullscreen = false;
+  bool hidden = false;  // a window nobody sees (tests, benchmarks)
+  std::string title = "Dogwatch";
+};
+
+class SdlFrontEnd : public FrontEnd {
+ public:
+  // Pointer ids of the keyboard helpers, apart from the mouse (0), fingers and the console's.
+  static constexpr int kKeyStickPointer = 2000;
+  static constexpr int kKeyTurnLeftPointer = 2001;
+  static constexpr int kKeyTurnRightPointer = 2002;
+
+  // WASD or the arrows hold the joystick over, Q and E hold the turn buttons down: the same
+  // pointer events a finger would make on the objects named Joystick, LeftTurnBtn and
+  // RightTurnBtn of the running scene.
+  class KeyPad {
+   public:
+    enum Key { kUp, kDown, kLeft, kRight, kTurnLeft, kTurnRight, kKeyCount };
+    // How far from its middle (its pivot) the thumb sits, in fractions of the joystick's width
+    // and height: far enough for a full deflection in every direction.
+    static constexpr float kReachX = 0.5f;
+    static constexpr float kReachY = 0.67f;
+
+    void Set(Key key, bool down) { keys_[key] = down; }
+    void ReleaseAll() { keys_.fill(false); }
+    // Once a frame, before the engine's frame: presses, moves and releases for what changed.
+    void Feed(Engine& engine);
+
+   private:
+    void FeedStick(Engine& engine);
+    void FeedTurn(Engine& engine, bool want, int pointer, const char* name, bool& held);
+    std::array<bool, kKeyCount> keys_{};
+    bool stickHeld_ = false;
+    glm::vec2 stickAt_{0.0f};
+    bool turnLeftHeld_ = false;
+    bool turnRightHeld_ = false;
+  };
+
+  // Nullptr and a reason (naming --headless when there is no display) when no window opens.
+  static std::unique_ptr<SdlFrontEnd> Open(Engine& engine, const WindowOptions& options, std::string* error);
+  ~SdlFrontEnd() override;
+  SdlFrontEnd(const SdlFrontEnd&) = delete;
+  SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
+
+  void RunFrame() override;
+  bool closed() const override { return closed_; }
+
+  Renderer& renderer() { return *renderer_; }
+  glm::ivec2 drawableSize() const { return drawable_; }
+  KeyPad& keys() { return keys_; }
+  // What GL context the window got ("OpenGL ES 3.2 Mesa ..., llvmpipe").
+  const std::string& description() const;
+
+ private:
+  SdlFrontEnd(Engine& engine, SDL_Window* window, void* context);
+  void HandleEvent(const SDL_Event& e);
+  void UpdateSize();
+  glm::vec2 FromWindowPoint(int x, int y) const;
+  int FingerPointer(int64_t finger, bool create);
+  void ReleaseAllPointers();
+  void Pace();
+
+  Engine& engine_;
+  SDL_Window* window_;
+  void* context_;
+  std::unique_ptr<Renderer> renderer_;  // goes before the context it draws with
+  glm::ivec2 drawable_{0};
+  glm::ivec2 windowSize_{0};
+  bool closed_ = false;
+  bool drew_ = false;
+  bool mouseDown_ = false;
+  std::vector<int64_t> fingers_;  // SDL finger ids by pointer slot (pointer id = slot + 1)
+  KeyPad keys_;
+  uint64_t lastFrameStart_ = 0;
+  uint64_t nextDeadline_ = 0;
+  int swapInterval_ = -1;
+};
+
+}  // namespace engine
