@@ -1,0 +1,161 @@
+// A small mission scene built by hand: the controller with its HUD, a camera, citizen templates,
+// the shared marker, the effects and the ad behaviours, run headless through the real engine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/FullAds.h"
+#include "ads/RewardedAds.h"
+#include "engine/ads/OfflineAds.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/audio/SoundLog.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "play/ClickCitizen.h"
+#include "play/GameManager.h"
+#include "play/TimeUpClick.h"
+#include "scenes/SoundRig.h"
+#include "sound/SoundManager.h"
+#include "state/DataCenter.h"
+#include "support/Harness.h"
+
+namespace play_testing {
+
+inline constexpr glm::vec3 kAnchor{1.0f, 2.0f, 3.0f};
+inline constexpr int kFinger = 5;
+
+class PlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DataCenter = SharedState{};
+    h.engine.Provide<engine::AudioDevice>(std::make_unique<engine::RecordingAudio>());
+    ads = &static_cast<engine::OfflineAds&>(
+        h.engine.Provide<engine::AdServices>(std::make_unique<engine::OfflineAds>(h.engine, false)));
+    ads->ForceReady(false);
+    h.engine.scenes().Register("Result", [](engine::Scene& s) { s.CreateObject("ResultScreen"); });
+    h.engine.scenes().Register("Main", [](engine::Scene& s) { s.CreateObject("Menu"); });
+  }
+  void TearDown() override {
+    h.engine.time().setTimeScale(1.0f);
+    DataCenter = SharedState{};
+  }
+
+  // A citizen as the crowd has it: tappable, walking, animated.
+  engine::Object& Citizen(engine::Scene& s, const std::string& name, glm::vec3 at = {}) {
+    engine::Object& c = s.CreateObject(name);
+    c.setTag("Citizen");
+    c.transform().setPosition(at);
+    c.AddComponent<engine::BoxCollider>().size = glm::vec3(2.0f);
+    c.AddComponent<engine::Animator>();
+    c.AddComponent<engine::NavAgent>();
+    c.AddComponent<ClickCitizen>().TimeUp = timeUp;
+    return c;
+  }
+  engine::Object& Widget(engine::Scene& s, const std::string& name, glm::vec2 at) {
+    engine::Object& w = s.CreateObject(name, canvas);
+    w.AddComponent<engine::RectTransform>(glm::vec2(100, 60), at);
+    w.AddComponent<engine::Image>(glm::vec4(1.0f));
+    return w;
+  }
+  engine::Label& Text(engine::Scene& s, const std::string& name, engine::Object* parent = nullptr) {
+    return s.CreateObject(name, parent ? parent : canvas).AddComponent<engine::Label>("");
+  }
+
+  // Builds "Play" with `extra` adding what a test needs, and runs its first frame.
+  void Build(const std::function<void(engine::Scene&)>& extra = {}) {
+    h.Load(
+        [&](engine::Scene& s) {
+          sm = &BuildSoundManager(s);
+          engine::Object& adsObject = s.CreateObject("Ads");
+          adsObject.AddComponent<RewardedAds>();
+          adsObject.AddComponent<FullAds>();
+          camera = &s.CreateObject("Camera");
+          camera->transform().setPosition({0, 30, -20});
+          canvas = &s.CreateObject("Canvas");
+          canvas->AddComponent<engine::Canvas>();
+          timeUp = &s.CreateObject("TimeUp");
+          timeUp->transform().setPosition(DataCenter.TimeUpBase);
+
+          engine::Object& root = s.CreateObject("GameManager");
+          gm = &root.AddComponent<GameManager>();
+          for (int i = 1; i <= 5; ++i) {
+            engine::Object& dog = s.CreateObject("Dog" + std::to_string(i));
+            dog.SetActive(false);
+            gm->Dogs.push_back(&dog);
+          }
+          gm->Timer = &Widget(s, "Timer", {0, 300}).AddComponent<engine::Slider>(0.0f, 1.0f, 1.0f);
+          gm->TimerImage = &Widget(s, "TimerImage", {-100, 300});
+          gm->Explain = &Widget(s, "Explain", {0, 0});
+          const glm::vec3 spots[] = {{5, 0, 5}, {-5, 0, 8}, {0, 0, -6}};
+          const char* names[] = {"Girl", "Boy", "Granny"};
+          for (int i = 0; i < 3; ++i) {
+            engine::Object& t = Citizen(s, names[i], spots[i]);
+            t.SetActive(false);  // templates wait out of play, like the pool
+            gm->Citizens.push_back(&t);
+          }
+          gm->FindCitizenPos = &s.CreateObject("FindCitizenPos");
+          gm->FindCitizenPos->transform().setPosition(kAnchor);
+          gm->ReviveCitizen = &Text(s, "ReviveCitizen");
+          gm->RemoveBomb = &Text(s, "RemoveBomb");
+          gm->RemoveBadGuy = &Text(s, "RemoveBadGuy");
+          gm->FindCitizen = &Text(s, "FindCitizen");
+          gm->SpeedUpItem = &Widget(s, "SpeedUpItem", {500, -200});
+          gm->SpeedUpItemCount = &Text(s, "SpeedUpItemCount", gm->SpeedUpItem);
+          gm->GoDogItem = &Widget(s, "GoDogItem", {500, -100});
+          gm->GoDogItemCount = &Text(s, "GoDogItemCount", gm->GoDogItem);
+          gm->BackKeyPopUp = &Widget(s, "BackKeyPopUp", {0, 0});
+          gm->BackKeyPopUp->SetActive(false);
+          gm->TimeUpBonusItem = &Widget(s, "TimeUpBonusItem", {300, 0});
+          gm->TimeUpBonusItem->AddComponent<TimeUpClick>();
+          gm->TimeUpBonusItem->SetActive(false);
+          engine::Object& panel = Widget(s, "ResultPanel", {0, 100});
+          gm->ResultTxt = &Text(s, "ResultTxt", &panel);
+          panel.SetActive(false);
+          gm->FailPopUp = &Widget(s, "FailPopUp", {0, -100});
+          gm->FailPopUp->SetActive(false);
+          if (extra) extra(s);
+        },
+        "Play");
+    h.Frames(1);
+  }
+
+  // A finger down on the object in one frame and up in the next.
+  void Tap(engine::Object& o) {
+    h.engine.input().PointerDownOn(kFinger, o);
+    h.Frames(1);
+    h.engine.input().PointerUpOn(kFinger);
+    h.Frames(1);
+  }
+  int Sounds(engine::AudioSource* SoundManager::*effect) const { return engine::SoundLog::Count((sm->*effect)->object()); }
+  engine::Object* resultPanel() const { return gm->ResultTxt->object().parent(); }
+  // Frames until the running scene is `name`; -1 if it is not within `limit` frames.
+  int FramesUntilScene(const std::string& name, int limit) {
+    for (int i = 0; i <= limit; ++i) {
+      if (h.scene().name() == name) return i;
+      h.Frames(1);
+    }
+    return -1;
+  }
+
+  testing_support::Harness h;
+  engine::OfflineAds* ads = nullptr;
+  GameManager* gm = nullptr;
+  SoundManager* sm = nullptr;
+  engine::Object* camera = nullptr;
+  engine::Object* canvas = nullptr;
+  engine::Object* timeUp = nullptr;
+};
+
+}  // namespace play_testing
