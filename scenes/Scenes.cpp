@@ -1,18 +1,19 @@
 #include "scenes/Scenes.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
-#include "engine/ui/Label.h"
+#include "scenes/MainScene.h"
+#include "scenes/Placeholders.h"
+#include "scenes/PlayScene.h"
+#include "scenes/StartScene.h"
 
 namespace scenes {
-namespace {
-// Stands in for the title screen until the game's own scenes exist.
-void BuildBoot(engine::Scene& scene) {
-  engine::Object& title = scene.CreateObject("Title");
-  title.AddComponent<engine::Label>("Dogwatch");
-}
-}  // namespace
 
-void RegisterAll(engine::Engine& engine) { engine.scenes().Register("Boot", BuildBoot); }
+void RegisterAll(engine::Engine& engine) {
+  engine::SceneManager& s = engine.scenes();
+  s.Register(std::string(SceneNames::Start), BuildStartScene);
+  s.Register(std::string(SceneNames::TrainingRoom), BuildTrainingPlaceholder);
+  s.Register(std::string(SceneNames::Main), BuildMainScene);
+  s.Register(std::string(SceneNames::Play), BuildPlayScene);
+}
 
 }  // namespace scenes

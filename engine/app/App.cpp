@@ -84,6 +84,7 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
   std::unique_ptr<FrontEnd> front;
   if (options->headless) {
     front = std::make_unique<HeadlessFrontEnd>(engine);
+    engine.scenes().setWaitForBackgroundLoads(true);
   } else {
     return Refuse("this build has no window front end yet; run it with --headless");
   }

@@ -106,7 +106,7 @@ bool SceneManager::ApplyPending() {
     LoadNow(name);
     return true;
   }
-  if (background_ && background_->load->prepared_.load()) {
+  if (background_ && (waitForBackground_ || background_->load->prepared_.load())) {
     background_->worker.join();
     std::unique_ptr<Background> bg = std::move(background_);
     Activate(std::move(bg->scene));

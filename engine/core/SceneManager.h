@@ -52,6 +52,10 @@ class SceneManager {
   // Nullptr (and a log line) for an unknown name.
   std::shared_ptr<const SceneLoad> LoadSceneAsync(std::string_view name);
 
+  // Headless runs wait for a background load at the start of the next frame, so that a scripted
+  // run takes the same frames on any machine.
+  void setWaitForBackgroundLoads(bool wait) { waitForBackground_ = wait; }
+
   Scene* active() const { return active_.get(); }
   bool switchPending() const;
 
@@ -75,6 +79,7 @@ class SceneManager {
   Engine& engine_;
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   SceneBuilder setup_;
+  bool waitForBackground_ = false;
   std::unique_ptr<Scene> active_;
   std::string pendingName_;
   std::unique_ptr<Background> background_;

@@ -1,0 +1,178 @@
+#include "scenes/City.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/nav/NavObstacle.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace scenes {
+namespace {
+using engine::Mesh;
+using glm::vec3;
+using glm::vec4;
+
+constexpr uint32_t kLayoutSeed = 20261222;  // the city looks the same in every mission
+constexpr float kSidewalk = 2.5f;
+constexpr float kGroundThickness = 1.0f;
+
+constexpr std::array<vec4, 8> kFacades{{
+    {0.98f, 0.82f, 0.55f, 1}, {0.95f, 0.6f, 0.5f, 1}, {0.6f, 0.8f, 0.95f, 1}, {0.75f, 0.9f, 0.65f, 1},
+    {0.98f, 0.95f, 0.85f, 1}, {0.85f, 0.7f, 0.95f, 1}, {0.98f, 0.7f, 0.35f, 1}, {0.7f, 0.75f, 0.8f, 1},
+}};
+constexpr vec4 kRoof{0.45f, 0.42f, 0.45f, 1};
+constexpr vec4 kWindow{1.0f, 0.92f, 0.55f, 1};
+constexpr vec4 kAsphalt{0.32f, 0.33f, 0.37f, 1};
+constexpr vec4 kPavement{0.82f, 0.8f, 0.76f, 1};
+constexpr vec4 kGrass{0.47f, 0.76f, 0.38f, 1};
+constexpr vec4 kStripe{0.98f, 0.97f, 0.9f, 1};
+
+engine::Object& Box(engine::Scene& scene, engine::Object& parent, const char* name, vec3 centre, vec3 size, vec4 colour,
+                    bool glows = false) {
+  engine::Object& o = scene.CreateObject(name, &parent);
+  o.transform().setLocalPosition(centre);
+  o.transform().setLocalScale(size);
+  o.AddComponent<engine::MeshRenderer>(Mesh::Box(), colour, glows);
+  return o;
+}
+
+// A building: a solid that blocks walking and the rig, a roof slab and rows of lit windows.
+void Building(engine::Scene& scene, engine::Object& block, vec3 base, vec3 size, vec4 facade, bool windows,
+              std::mt19937& rng) {
+  engine::Object& b = scene.CreateObject("Building", &block);
+  b.transform().setLocalPosition(base);
+  Box(scene, b, "Walls", {0, size.y / 2, 0}, size, facade);
+  Box(scene, b, "Roof", {0, size.y + 0.15f, 0}, {size.x + 0.4f, 0.3f, size.z + 0.4f}, kRoof);
+  auto& collider = b.AddComponent<engine::BoxCollider>();
+  collider.center = {0, size.y / 2, 0};
+  collider.size = size;
+  collider.isStatic = true;
+  b.AddComponent<engine::NavObstacle>(vec3(0, size.y / 2, 0), size);
+  if (!windows) return;
+  std::uniform_real_distribution<float> lit(0.0f, 1.0f);
+  const int floors = std::max(1, static_cast<int>((size.y - 1.0f) / 3.2f));
+  // Windows on the four faces, a little proud of the wall.
+  for (int face = 0; face < 4; ++face) {
+    const bool alongX = face < 2;
+    const float sign = face % 2 == 0 ? 1.0f : -1.0f;
+    const float width = alongX ? size.x : size.z;
+    const int columns = std::max(1, static_cast<int>(width / 3.0f));
+    for (int f = 0; f < floors; ++f) {
+      for (int c = 0; c < columns; ++c) {
+        if (lit(rng) < 0.25f) continue;  // some rooms are dark
+        const float u = (static_cast<float>(c) + 0.5f) / static_cast<float>(columns) * width - width / 2;
+        const float y = 2.0f + static_cast<float>(f) * 3.2f;
+        const vec3 at = alongX ? vec3(u, y, sign * (size.z / 2 + 0.05f)) : vec3(sign * (size.x / 2 + 0.05f), y, u);
+        const vec3 dims = alongX ? vec3(1.3f, 1.5f, 0.1f) : vec3(0.1f, 1.5f, 1.3f);
+        Box(scene, b, "Window", at, dims, kWindow, true);
+      }
+    }
+  }
+}
+
+void Tree(engine::Scene& scene, engine::Object& parent, vec3 at, float scale) {
+  engine::Object& t = scene.CreateObject("Tree", &parent);
+  t.transform().setLocalPosition(at);
+  Box(scene, t, "Trunk", {0, 1.2f * scale, 0}, vec3(0.4f, 2.4f, 0.4f) * scale, {0.5f, 0.34f, 0.2f, 1});
+  engine::Object& crown = scene.CreateObject("Crown", &t);
+  crown.transform().setLocalPosition({0, 3.4f * scale, 0});
+  crown.transform().setLocalScale(vec3(2.6f, 2.8f, 2.6f) * scale);
+  crown.AddComponent<engine::MeshRenderer>(Mesh::Sphere(), vec4(0.27f, 0.62f, 0.3f, 1));
+  t.AddComponent<engine::NavObstacle>(vec3(0, 1.2f, 0), vec3(0.6f, 2.4f, 0.6f) * scale);
+}
+
+void Lamp(engine::Scene& scene, engine::Object& parent, vec3 at) {
+  engine::Object& l = scene.CreateObject("StreetLamp", &parent);
+  l.transform().setLocalPosition(at);
+  Box(scene, l, "Post", {0, 2.2f, 0}, {0.18f, 4.4f, 0.18f}, {0.25f, 0.27f, 0.3f, 1});
+  Box(scene, l, "Light", {0, 4.5f, 0}, {0.6f, 0.35f, 0.6f}, {1.0f, 0.95f, 0.7f, 1}, true);
+  l.AddComponent<engine::NavObstacle>(vec3(0, 2.2f, 0), vec3(0.3f, 4.4f, 0.3f));
+}
+}  // namespace
+
+CityPoints BuildCity(engine::Scene& scene, const CityOptions& o) {
+  std::mt19937 rng(kLayoutSeed);
+  engine::Object& city = scene.CreateObject("City");
+
+  // The ground: walkable everywhere between the buildings, solid under the rig.
+  const vec3 centre((o.minX + o.maxX) / 2, -kGroundThickness / 2, (o.minZ + o.maxZ) / 2);
+  const float margin = 30.0f;
+  const vec3 extent(o.maxX - o.minX + 2 * margin, kGroundThickness, o.maxZ - o.minZ + 2 * margin);
+  engine::Object& ground = Box(scene, city, "Ground", centre, extent, kAsphalt);
+  auto& groundCollider = ground.AddComponent<engine::BoxCollider>();
+  groundCollider.isStatic = true;
+  ground.AddComponent<engine::NavSurface>(vec3(0), vec3(1));  // the unit box, scaled by the object
+
+  // Street lines (x = const and z = const), then the blocks between them.
+  std::vector<float> xs, zs;
+  for (float x = o.minX + 15; x <= o.maxX - 5; x += o.blockPitch) xs.push_back(x);
+  for (float z = o.minZ + 13; z <= o.maxZ - 5; z += o.blockPitch) zs.push_back(z);
+  for (float x : xs) {
+    for (float z = o.minZ + 5; z < o.maxZ - 5; z += 6)
+      Box(scene, city, "Stripe", {x, 0.02f, z}, {0.3f, 0.04f, 2.5f}, kStripe);
+  }
+  for (float z : zs) {
+    for (float x = o.minX + 5; x < o.maxX - 5; x += 6)
+      Box(scene, city, "Stripe", {x, 0.02f, z}, {2.5f, 0.04f, 0.3f}, kStripe);
+  }
+
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float half = o.streetWidth / 2;
+  int blockNo = 0;
+  for (size_t i = 0; i + 1 < xs.size(); ++i) {
+    for (size_t j = 0; j + 1 < zs.size(); ++j, ++blockNo) {
+      const float x0 = xs[i] + half, x1 = xs[i + 1] - half;
+      const float z0 = zs[j] + half, z1 = zs[j + 1] - half;
+      engine::Object& block = scene.CreateObject("Block" + std::to_string(blockNo), &city);
+      const vec3 bc((x0 + x1) / 2, 0, (z0 + z1) / 2);
+      block.transform().setLocalPosition(bc);
+      const float w = x1 - x0, d = z1 - z0;
+      Box(scene, block, "Pavement", {0, 0.08f, 0}, {w, 0.16f, d}, kPavement);
+      // The middle of town, where a mission begins, is kept open; so is every fifth block. The
+      // others hold two to four buildings.
+      const bool downtown = std::abs(bc.x) < o.openSquare && std::abs(bc.z) < o.openSquare;
+      if (downtown || blockNo % 5 == 2) {
+        Box(scene, block, "Lawn", {0, 0.18f, 0}, {w - 2 * kSidewalk, 0.05f, d - 2 * kSidewalk}, kGrass);
+        for (int t = 0; t < 5; ++t) {
+          Tree(scene, block, {(unit(rng) - 0.5f) * (w - 8), 0.16f, (unit(rng) - 0.5f) * (d - 8)}, 0.9f + unit(rng) * 0.5f);
+        }
+        continue;
+      }
+      const float inner = w - 2 * kSidewalk;
+      const float innerD = d - 2 * kSidewalk;
+      const int count = 2 + static_cast<int>(unit(rng) * 3.0f);
+      const float slot = inner / static_cast<float>(count);
+      for (int b = 0; b < count; ++b) {
+        const float bw = slot - 1.5f;
+        const float bd = innerD * (0.55f + unit(rng) * 0.4f);
+        const float bh = 6.0f + unit(rng) * 16.0f;
+        const float bx = -inner / 2 + slot * (static_cast<float>(b) + 0.5f);
+        const float bz = (innerD - bd) / 2 * (unit(rng) < 0.5f ? -1.0f : 1.0f);
+        Building(scene, block, {bx, 0.16f, bz}, {bw, bh, bd}, kFacades[rng() % kFacades.size()], o.windows, rng);
+      }
+      // Lamps at two corners of the pavement.
+      Lamp(scene, block, {-w / 2 + 0.8f, 0.16f, -d / 2 + 0.8f});
+      Lamp(scene, block, {w / 2 - 0.8f, 0.16f, d / 2 - 0.8f});
+    }
+  }
+
+  // Points on the streets: crossings for comings-out, crossings and mid-streets for walks.
+  CityPoints points;
+  for (size_t i = 0; i < xs.size(); ++i) {
+    for (size_t j = 0; j < zs.size(); ++j) {
+      const vec3 crossing(xs[i], 0, zs[j]);
+      if ((i + j) % 2 == 0 && points.born.size() < 12) points.born.push_back(crossing);
+      if (points.move.size() < 24) points.move.push_back(crossing + vec3((i % 2) ? 0.0f : 14.0f, 0, (i % 2) ? 14.0f : 0.0f));
+    }
+  }
+  return points;
+}
+
+}  // namespace scenes

@@ -1,0 +1,10 @@
+// The menu scene, "Main".
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace scenes {
+void BuildMainScene(engine::Scene& scene);
+}

@@ -1,0 +1,513 @@
+// The training room, "TrainingRoom": a small walled plaza with the player's rig under the follow
+// camera, the mission's HUD, the six hints that explain it, and the citizens, bomb and bad guy of
+// the four tasks, each waiting hidden until the task before it is done.
+#include "scenes/TrainingScene.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "city/BombCount.h"
+#include "control/CameraFallowMove.h"
+#include "control/CameraMoveControl.h"
+#include "control/CameraMoveTraining.h"
+#include "control/CameraShake.h"
+#include "control/LeftTurn.h"
+#include "control/RightTurn.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TextMesh.h"
+#include "scenes/Figures.h"
+#include "scenes/SoundRig.h"
+#include "scenes/UiBuilder.h"
+#include "state/DataCenter.h"
+#include "training/BombTouchTtraining.h"
+#include "training/ClickBadGuyTraining.h"
+#include "training/ClickCitizenTraining.h"
+#include "training/TrainingRoomManager.h"
+
+namespace scenes {
+namespace {
+using engine::Mesh;
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+namespace c = ui::colour;
+namespace a = ui::anchor;
+using ui::Place;
+
+constexpr float kCameraDistance = 35.0f;
+constexpr float kCameraFov = 50.0f;
+constexpr vec3 kRigStart{0, 1.0f, -2.0f};
+constexpr vec3 kParked{0, -50, 0};  // the display's template waits out of sight
+// The plaza's edge: buildings on three sides and a hedge on the camera's side keep the rig in.
+constexpr float kEdge = 34.0f;
+constexpr float kPaving = 58.0f;
+
+// Where the tasks stand, all in the middle of the first view so that nobody has to walk.
+constexpr vec3 kDieCitizenAt{-5, 0, 2};
+constexpr vec3 kBombAt{5, 0, 2};
+constexpr vec3 kBadGuyAt{0, 0, 5};
+constexpr std::array<vec3, 3> kFindAt{{{6, 0, 9}, {-6, 0, 9}, {0, 0, 11}}};  // FindCitizen, 2, 3
+constexpr int kDieLook = 2, kFindLook = 1, kOtherLooks[2] = {0, 3};
+constexpr vec3 kFacingCamera{0, 180, 0};
+
+// The citizen to find is shown by a copy of a template named after it. Its copy is
+// "FindCitizenDisplay(Clone)"; without its last fourteen characters that reads "FindCitizen",
+// which is held by the citizen to find and by no other citizen that answers taps (the two
+// others of the find task carry no tap behaviour, so their names never count).
+constexpr const char* kDisplayTemplate = "FindCitizenDisplay";
+
+// Widgets that the hints lay over the HUD let every press through to what lies under them.
+void LetThrough(engine::Image& image) { image.raycastTarget = false; }
+
+engine::Object& Solid(engine::Object& parent, const char* name, vec3 at, vec3 size, vec4 colour, bool blocks,
+                      bool glows = false) {
+  engine::Object& o = parent.scene().CreateObject(name, &parent);
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalScale(size);
+  o.AddComponent<engine::MeshRenderer>(Mesh::Box(), colour, glows);
+  if (blocks) o.AddComponent<engine::BoxCollider>().isStatic = true;  // the unit box, scaled
+  return o;
+}
+
+engine::Object& Shape(engine::Object& parent, const char* name, std::shared_ptr<const Mesh> mesh, vec4 colour,
+                      vec3 at, vec3 size, bool glows = false) {
+  engine::Object& o = parent.scene().CreateObject(name, &parent);
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalScale(size);
+  o.AddComponent<engine::MeshRenderer>(std::move(mesh), colour, glows);
+  return o;
+}
+
+// A building of the plaza's edge, its lit windows on the side that faces the plaza.
+void Building(engine::Object& plaza, vec3 base, vec3 size, vec4 facade, vec3 inward) {
+  engine::Object& b = plaza.scene().CreateObject("Building", &plaza);
+  b.transform().setLocalPosition(base);
+  Solid(b, "Walls", {0, size.y / 2, 0}, size, facade, true);
+  Solid(b, "Roof", {0, size.y + 0.15f, 0}, {size.x + 0.4f, 0.3f, size.z + 0.4f}, {0.45f, 0.42f, 0.45f, 1}, false);
+  const bool alongX = inward.z != 0.0f;
+  const float width = alongX ? size.x : size.z;
+  const float face = (alongX ? size.z : size.x) / 2 + 0.05f;
+  for (float y = 2.0f; y < size.y - 1.0f; y += 3.2f) {
+    for (float u = -width / 2 + 1.5f; u < width / 2 - 1.0f; u += 3.0f) {
+      const vec3 at = alongX ? vec3(u, y, inward.z * face) : vec3(inward.x * face, y, u);
+      Solid(b, "Window", at, alongX ? vec3(1.3f, 1.5f, 0.1f) : vec3(0.1f, 1.5f, 1.3f), {1.0f, 0.92f, 0.55f, 1}, false,
+            true);
+    }
+  }
+}
+
+void Tree(engine::Object& plaza, vec3 at) {
+  engine::Object& t = plaza.scene().CreateObject("Tree", &plaza);
+  t.transform().setLocalPosition(at);
+  Solid(t, "Trunk", {0, 1.2f, 0}, {0.4f, 2.4f, 0.4f}, {0.5f, 0.34f, 0.2f, 1}, false);
+  Shape(t, "Crown", Mesh::Sphere(), {0.27f, 0.62f, 0.3f, 1}, {0, 3.4f, 0}, {2.6f, 2.8f, 2.6f});
+}
+
+void BuildPlaza(engine::Scene& scene) {
+  engine::Object& plaza = scene.CreateObject("Plaza");
+  Solid(plaza, "Ground", {0, -0.5f, 0}, {2 * kEdge + 40, 1, 2 * kEdge + 40}, {0.47f, 0.76f, 0.38f, 1}, true);
+  Solid(plaza, "Paving", {0, 0.01f, 0}, {kPaving, 0.02f, kPaving}, {0.82f, 0.8f, 0.76f, 1}, false);
+  Solid(plaza, "Square", {0, 0.03f, 6}, {22, 0.02f, 16}, {0.9f, 0.86f, 0.78f, 1}, false);
+  constexpr std::array<vec4, 4> kFacades{{
+      {0.98f, 0.82f, 0.55f, 1}, {0.6f, 0.8f, 0.95f, 1}, {0.95f, 0.6f, 0.5f, 1}, {0.75f, 0.9f, 0.65f, 1}}};
+  constexpr std::array<float, 4> kHeights{14, 9, 18, 11};
+  for (int i = 0; i < 4; ++i) {
+    const float u = -24.0f + 16.0f * static_cast<float>(i);
+    const vec4 facade = kFacades[size_t(i)];
+    const float h = kHeights[size_t(i)];
+    Building(plaza, {u, 0, kEdge + 5}, {14, h, 10}, facade, {0, 0, -1});
+    Building(plaza, {kEdge + 5, 0, u}, {10, kHeights[size_t(3 - i)], 14}, kFacades[size_t((i + 1) % 4)], {-1, 0, 0});
+    Building(plaza, {-kEdge - 5, 0, u}, {10, kHeights[size_t((i + 2) % 4)], 14}, kFacades[size_t((i + 3) % 4)],
+             {1, 0, 0});
+  }
+  Solid(plaza, "Hedge", {0, 0.75f, -kEdge}, {2 * kEdge, 1.5f, 1.6f}, {0.2f, 0.5f, 0.25f, 1}, true);
+  for (vec3 at : {vec3(-22, 0, -22), vec3(22, 0, -22), vec3(-22, 0, 24), vec3(22, 0, 24), vec3(-14, 0, 20),
+                  vec3(14, 0, 20)}) {
+    Tree(plaza, at);
+  }
+}
+
+// A glowing arrow over something the current task asks the player to tap.
+void Pointer(engine::Object& over, float height) {
+  Shape(over, "Pointer", Mesh::Cone(), c::kAccent, {0, height, 0}, {0.6f, 0.8f, 0.6f}, true)
+      .transform()
+      .setLocalEulerAngles({180, 0, 0});
+}
+
+// A training citizen facing the camera, tappable in a generous box, hidden until its task.
+engine::Object& TrainingCitizen(engine::Scene& scene, const std::string& name, int look, vec3 at, vec3 tapBox) {
+  engine::Object& person = BuildPerson(scene, name, CitizenLook(look));
+  person.setTag("Citizen");
+  person.transform().setPosition(at);
+  person.transform().setEulerAngles(kFacingCamera);
+  auto& box = person.AddComponent<engine::BoxCollider>();
+  box.size = tapBox;
+  box.center = {0, tapBox.y / 2, 0};
+  person.SetActive(false);
+  return person;
+}
+
+engine::Object& TimeUpMarker(engine::Scene& scene) {
+  engine::Object& t = scene.CreateObject("TimeUp");
+  t.transform().setPosition(DataCenter.TimeUpBase);
+  auto& text = t.AddComponent<engine::TextMesh>("+ TIME");
+  text.characterSize = 0.9f;
+  text.colour = {0.2f, 0.85f, 0.35f, 1};
+  text.bold = true;
+  text.outline = true;
+  text.outlineColour = {1, 1, 1, 1};
+  return t;
+}
+
+engine::Object& TurnButton(engine::Object& camera, const char* name, vec3 at, float pointing) {
+  engine::Object& b = camera.scene().CreateObject(name, &camera);
+  b.transform().setLocalPosition(at);
+  b.AddComponent<engine::BoxCollider>().size = {0.55f, 0.55f, 0.1f};
+  Shape(b, "Disc", Mesh::Cylinder(), {0.15f, 0.2f, 0.3f, 0.85f}, {0, 0, 0.02f}, {0.5f, 0.02f, 0.5f})
+      .transform()
+      .setLocalEulerAngles({90, 0, 0});
+  Shape(b, "Arrow", Mesh::Cone(), {1.0f, 0.8f, 0.2f, 1}, {0, 0, 0}, {0.22f, 0.3f, 0.05f}, true)
+      .transform()
+      .setLocalEulerAngles({0, 0, pointing});
+  return b;
+}
+
+struct View {
+  engine::Object* rig;
+  engine::Object* cameraPo;
+  engine::Object* findPos;
+};
+
+// The rig, and the view over it: a pivot that the turn buttons turn, the camera 35 m back along
+// the view axis, with the target display's anchor and the turn buttons riding in front of it.
+View BuildView(engine::Scene& scene) {
+  engine::Object& rig = scene.CreateObject("Rig");
+  rig.transform().setPosition(kRigStart);
+  auto& body = rig.AddComponent<engine::RigidBody>();
+  body.mass = 1.0f;
+  body.freezeRotation = true;
+  rig.AddComponent<engine::SphereCollider>().radius = 0.9f;
+  Shape(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 0.6f}, {0, -0.95f, 0}, {2.6f, 0.05f, 2.6f}, true);
+  Shape(rig, "Beacon", Mesh::Sphere(), {0.3f, 0.85f, 1.0f, 1}, {0, 0.2f, 0}, vec3(0.5f), true);
+
+  engine::Object& cameraPo = scene.CreateObject("CameraPo");
+  cameraPo.transform().setPosition({kRigStart.x, 0, kRigStart.z});
+  cameraPo.transform().setEulerAngles({DataCenter.CameraAngle, 0, 0});
+  cameraPo.AddComponent<CameraFallowMove>().MyShip = &rig;
+  engine::Object& cam = scene.CreateObject("Camera", &cameraPo);
+  cam.transform().setLocalPosition({0, 0, -kCameraDistance});
+  auto& camera = cam.AddComponent<engine::Camera>();
+  camera.fieldOfView = kCameraFov;
+  camera.background = {0.56f, 0.8f, 0.96f};
+  cam.AddComponent<CameraShake>();
+  engine::Object& findPos = scene.CreateObject("FindCitizenPos", &cam);
+  findPos.transform().setLocalPosition({2.75f, 0.75f, 4.0f});
+  TurnButton(cam, "LeftTurnBtn", {-0.75f, -1.45f, 4.0f}, 90).AddComponent<LeftTurn>().CameraObject = &cameraPo;
+  TurnButton(cam, "RightTurnBtn", {0.75f, -1.45f, 4.0f}, -90).AddComponent<RightTurn>().CameraObject = &cameraPo;
+  return {&rig, &cameraPo, &findPos};
+}
+
+// A note of the HUD: a short text on a panel that lets presses through.
+engine::Label& Note(engine::Object& parent, const std::string& name, const Place& place, const std::string& text,
+                    float fontSize, vec4 panel = c::kPanel, vec4 ink = c::kInk) {
+  engine::Object& o = ui::Widget(parent, name, place);
+  LetThrough(o.AddComponent<engine::Image>("RoundedPanel", panel));
+  auto& label = o.AddComponent<engine::Label>(text, fontSize, ink);
+  label.wrap = true;
+  return label;
+}
+
+// One hint: a note, an arrow from it to what it explains, and rings around that thing. The arrow
+// is the up arrow turned by `turn` degrees (90 points it left).
+struct Hint {
+  const char* text;
+  Place note;
+  Place arrow;
+  float turn;
+  std::array<Place, 2> rings;
+  int ringCount;
+};
+
+engine::Object& BuildHint(engine::Object& canvas, const std::string& name, const Hint& hint) {
+  engine::Object& group = ui::Widget(canvas, name, {{1280, 720}, {0, 0}});
+  group.GetComponent<engine::RectTransform>()->Stretch();
+  for (int i = 0; i < hint.ringCount; ++i) {
+    LetThrough(ui::Panel(group, name + "Ring", hint.rings[size_t(i)], c::kAccent, "Ring"));
+  }
+  engine::Image& arrow = ui::Panel(group, name + "Arrow", hint.arrow, c::kAccent, "ArrowUp");
+  LetThrough(arrow);
+  arrow.object().transform().setLocalEulerAngles({0, 0, hint.turn});
+  Note(group, name + "Txt", hint.note, hint.text, 28).bold = true;
+  group.SetActive(false);
+  return group;
+}
+
+constexpr vec2 kMid{0.5f, 0.5f};
+constexpr float kDown = 180, kLeft = 90, kRight = -90, kUp = 0;
+
+// The six hints in order: the joystick, the turn buttons, the timer, the counters, the items and
+// the target display, each laid out around the HUD element it points at (BuildHud).
+const std::array<Hint, TrainingRoomManager::kHintCount> kHints{{
+    {"Drag the stick to walk around the plaza",
+     {{420, 96}, {40, 372}, a::kBottomLeft, {0, 0}},
+     {{64, 64}, {155, 330}, a::kBottomLeft, kMid},
+     kDown,
+     {{{{290, 290}, {155, 145}, a::kBottomLeft, kMid}}},
+     1},
+    {"Hold an arrow button to turn the view",
+     {{520, 96}, {0, 244}, a::kBottom, {0.5f, 0}},
+     {{64, 64}, {0, 196}, a::kBottom, kMid},
+     kDown,
+     {{{{150, 150}, {-145, 80}, a::kBottom, kMid}, {{150, 150}, {145, 80}, a::kBottom, kMid}}},
+     2},
+    {"Your time: finish every task before it runs out",
+     {{560, 96}, {0, -176}, a::kTop, {0.5f, 1}},
+     {{64, 64}, {0, -134}, a::kTop, kMid},
+     kUp,
+     {{{{640, 110}, {0, -44}, a::kTop, kMid}}},
+     1},
+    {"Your tasks: revive, bombs, bad guys, find. Each counts down to 0",
+     {{420, 110}, {420, -136}, a::kTopLeft, {0, 0.5f}},
+     {{64, 64}, {376, -112}, a::kTopLeft, kMid},
+     kLeft,
+     {{{{350, 250}, {164, -112}, a::kTopLeft, kMid}}},
+     1},
+    {"Items: Speed makes you faster, Go dog sends your dog after the bad guy",
+     {{460, 110}, {-30, 254}, a::kBottomRight, {1, 0}},
+     {{64, 64}, {-160, 212}, a::kBottomRight, kMid},
+     kDown,
+     {{{{310, 180}, {-160, 90}, a::kBottomRight, kMid}}},
+     1},
+    {"This is the citizen to find. Look for them in the crowd!",
+     {{400, 110}, {380, 189}, a::kCentre, {1, 0.5f}},
+     {{64, 64}, {420, 189}, a::kCentre, kMid},
+     kRight,
+     {{{{180, 180}, {531, 189}, a::kCentre, kMid}}},
+     1},
+}};
+
+struct Hud {
+  std::array<engine::Label*, 4> counts;  // revive, bomb, bad guy, find
+  engine::Label* title;
+  engine::Label* result;
+  CameraMoveControl* joystick;
+  std::array<engine::Object*, TrainingRoomManager::kHintCount> hints;
+  engine::Object* reviveTxt;
+  engine::Object* bombTxt;
+  engine::Object* badGuyTxt;
+  engine::Object* findTxt;
+};
+
+// The mission's HUD as "Play" lays it out, so that the hints show the player the real thing.
+Hud BuildHud(engine::Scene& scene) {
+  Hud hud{};
+  engine::Object& canvas = ui::Canvas(scene, "HudCanvas");
+
+  // Top centre: the timer (it stands still here).
+  engine::Object& timerPanel =
+      ui::Panel(canvas, "TimerPanel", {{560, 64}, {0, -12}, a::kTop}, c::kPanelDark, "RoundedPanel").object();
+  ui::Bar(timerPanel, "Timer", {{440, 22}, {30, 0}}, 0, 120, 120, c::kGreen);
+  ui::Panel(timerPanel, "TimerImage", {{48, 48}, {-248, 0}}, c::kWhite, "Clock");
+
+  // Top left: the four tasks, one of each.
+  engine::Object& goals =
+      ui::Panel(canvas, "Goals", {{300, 200}, {14, -12}, a::kTopLeft}, c::kPanel, "RoundedPanel").object();
+  struct Goal {
+    const char* caption;
+    const char* name;
+    vec4 colour;
+  } rows[] = {{"Revive", "MissionReviveCitizenCount", c::kGreen},
+              {"Bombs", "MissionRemoveBombCount", c::kRed},
+              {"Bad guys", "MissionREmoveBadGuyCount", {0.3f, 0.3f, 0.38f, 1}},
+              {"Find", "MissionFindCitizenCount", c::kBlue}};
+  for (size_t i = 0; i < 4; ++i) {
+    const float y = -18.0f - static_cast<float>(i) * 44.0f;
+    ui::Panel(goals, std::string(rows[i].name) + "Dot", {{24, 24}, {18, y - 6}, a::kTopLeft}, rows[i].colour, "Circle");
+    ui::Text(goals, std::string(rows[i].name) + "Caption", {{150, 36}, {54, y}, a::kTopLeft}, rows[i].caption, 26,
+             c::kInk, engine::HorizontalAlign::Left);
+    auto& value = ui::Text(goals, rows[i].name, {{80, 36}, {-18, y}, a::kTopRight}, "0", 30, c::kInk,
+                           engine::HorizontalAlign::Right);
+    value.bold = true;
+    hud.counts[i] = &value;
+  }
+
+  // Top right: the citizen to find turns in front of the camera under this caption.
+  ui::Text(canvas, "FindCaption", {{240, 34}, {-40, -14}, a::kTopRight}, "Find this citizen!", 24, c::kWhite).outline =
+      true;
+
+  // Bottom left: the joystick.
+  engine::Object& stick = ui::Widget(canvas, "Joystick", {{230, 230}, {40, 30}, a::kBottomLeft});
+  stick.AddComponent<engine::Image>("Circle", vec4(1, 1, 1, 0.55f));
+  LetThrough(ui::Panel(stick, "Knob", {{96, 96}, {0, 0}}, vec4(1, 1, 1, 0.95f), "Knob"));
+  hud.joystick = &stick.AddComponent<CameraMoveControl>();
+
+  // Bottom right: the items, shown for the hint; a mission makes them work.
+  struct Item {
+    const char* name;
+    const char* caption;
+    const char* picture;
+    vec4 colour;
+    float x;
+  } items[] = {{"SpeedUpItem", "Speed", "Bolt", c::kBlue, -170}, {"GoDogItem", "Go dog", "Paw", c::kAccent, -30}};
+  for (const Item& item : items) {
+    engine::Object& button =
+        ui::Panel(canvas, item.name, {{120, 120}, {item.x, 30}, a::kBottomRight}, item.colour, "RoundedPanel").object();
+    LetThrough(ui::Panel(button, std::string(item.name) + "Icon", {{72, 72}, {0, -6}}, c::kWhite, item.picture));
+    ui::Text(button, std::string(item.name) + "Caption", {{120, 30}, {0, -4}, a::kTop}, item.caption, 22, c::kWhite)
+        .outline = true;
+  }
+
+  for (size_t i = 0; i < kHints.size(); ++i) hud.hints[i] = &BuildHint(canvas, "TouchHere" + std::to_string(i + 1), kHints[i]);
+
+  // The step hints, under the timer, each up while its task waits.
+  const Place banner{{780, 76}, {0, -96}, a::kTop};
+  auto stepHint = [&](const char* name, const char* text) {
+    engine::Label& label = Note(canvas, name, banner, text, 30, c::kPanelDark, c::kWhite);
+    label.bold = true;
+    label.object().SetActive(false);
+    return &label.object();
+  };
+  hud.reviveTxt = stepHint("ReviveTxt", "A citizen has fallen! Tap them to bring them back.");
+  hud.bombTxt = stepHint("RemoveBombTxt", "A time bomb! Tap it to defuse it.");
+  hud.badGuyTxt = stepHint("BadGuyTxt", "The bad guy! Tap him again and again until he falls.");
+  hud.findTxt = stepHint("FindCitizenTxt", "Find the citizen shown top right and tap them!");
+
+  // The title at the start and the text at the end, big in the middle.
+  const Place middle{{640, 220}, {0, 40}};
+  hud.title = &Note(canvas, "TrainingStart", middle, "", 84, c::kPanelDark, c::kGold);
+  hud.title->bold = true;
+  hud.result = &Note(canvas, "Result", middle, "", 84, c::kPanelDark, c::kGold);
+  hud.result->bold = true;
+  hud.result->object().SetActive(false);
+  return hud;
+}
+
+engine::Object& BuildBomb(engine::Scene& scene, engine::Object& cameraPo) {
+  engine::Object& bomb = scene.CreateObject("Bomb");
+  bomb.setTag("Bomb");
+  bomb.transform().setPosition(kBombAt);
+  auto& box = bomb.AddComponent<engine::BoxCollider>();
+  box.size = {1.8f, 1.8f, 1.8f};
+  box.center = {0, 0.6f, 0};
+  // Child 0: the counter, a red number over the bomb; nothing arms it in the room.
+  engine::Object& counter = scene.CreateObject("Counter", &bomb);
+  counter.transform().setLocalPosition({0, 1.9f, 0});
+  auto& text = counter.AddComponent<engine::TextMesh>(std::to_string(DataCenter.BombBurstTime));
+  text.characterSize = 1.1f;
+  text.colour = {0.95f, 0.1f, 0.1f, 1};
+  text.bold = true;
+  text.outline = true;
+  text.outlineColour = {1, 1, 1, 1};
+  auto& count = counter.AddComponent<BombCount>();
+  count.Bomb = &bomb;
+  count.CameraPo = &cameraPo;
+  BuildBombBody(scene, bomb);
+  Pointer(bomb, 3.3f);
+  bomb.SetActive(false);
+  return bomb;
+}
+
+engine::Object& BuildBadGuy(engine::Scene& scene) {
+  engine::Object& bad = BuildBadGuyFigure(scene, "BadGuy");
+  bad.transform().setPosition(kBadGuyAt);
+  bad.transform().setEulerAngles(kFacingCamera);
+  auto& box = bad.AddComponent<engine::BoxCollider>();
+  box.size = {2.0f, 2.8f, 2.0f};
+  box.center = {0, 1.4f, 0};
+  // The hit-point bar floats over his head and turns to be seen from every side.
+  engine::Object& bar = scene.CreateObject("HPBar", &bad);
+  bar.transform().setLocalPosition({0, 3.3f, 0});
+  bar.transform().setLocalScale(vec3(0.012f));
+  auto& canvas = bar.AddComponent<engine::Canvas>(engine::CanvasMode::WorldSpace);
+  canvas.referenceSize = {180, 26};
+  engine::Object& slider = scene.CreateObject("HPSlider", &bar);
+  slider.AddComponent<engine::RectTransform>().Stretch();
+  const float full = static_cast<float>(ClickBadGuyTraining::kFullHP);
+  auto& hp = slider.AddComponent<engine::Slider>(0.0f, full, full);
+  hp.fillColour = c::kRed;
+  hp.backgroundColour = {0.1f, 0.1f, 0.1f, 0.85f};
+  bar.SetActive(false);
+  Pointer(bad, 4.3f);
+  bad.AddComponent<ClickBadGuyTraining>().HPBar = &bar;
+  bad.SetActive(false);
+  return bad;
+}
+}  // namespace
+
+void BuildTrainingScene(engine::Scene& scene) {
+  BuildPlaza(scene);
+  const View view = BuildView(scene);
+  engine::Object& timeUp = TimeUpMarker(scene);
+  const Hud hud = BuildHud(scene);
+  view.rig->AddComponent<CameraMoveTraining>().joystick = hud.joystick;
+
+  // The four tasks, in the order the room opens them.
+  engine::Object& dead = TrainingCitizen(scene, "DieCitizen", kDieLook, kDieCitizenAt, {2.4f, 1.2f, 2.4f});
+  dead.setTag("Die_Citizen");
+  Pointer(dead, 2.2f);
+  engine::Object& bomb = BuildBomb(scene, *view.cameraPo);
+  engine::Object& badGuy = BuildBadGuy(scene);
+  const vec3 standing{1.4f, 2.0f, 1.4f};
+  engine::Object& find = TrainingCitizen(scene, "FindCitizen", kFindLook, kFindAt[0], standing);
+  engine::Object& find2 = TrainingCitizen(scene, "FindCitizen2", kOtherLooks[0], kFindAt[1], standing);
+  engine::Object& find3 = TrainingCitizen(scene, "FindCitizen3", kOtherLooks[1], kFindAt[2], standing);
+
+  for (engine::Object* citizen : {&dead, &find}) {
+    auto& tap = citizen->AddComponent<ClickCitizenTraining>();
+    tap.TimeUp = &timeUp;
+    tap.DieCitizenCount = hud.counts[0];
+    tap.FindCitizenCount = hud.counts[3];
+    tap.FindCitizen2 = &find2;
+    tap.FindCitizen3 = &find3;
+    tap.ReviveTxt = hud.reviveTxt;
+    tap.RemoveBombTxt = hud.bombTxt;
+    tap.Bomb = &bomb;
+    tap.FindCitizenTxt = hud.findTxt;
+    tap.Result = hud.result;
+  }
+  // The display's template: the citizen to find itself, copied and renamed, waiting out of sight.
+  // It answers no taps, so its name takes no part in the find.
+  engine::Object& display = scene.Instantiate(find);
+  display.setName(kDisplayTemplate);
+  display.RemoveComponent<ClickCitizenTraining>();
+  display.transform().setPosition(kParked);
+
+  auto& defuse = bomb.AddComponent<BombTouchTtraining>();
+  defuse.BombTxt = hud.bombTxt;
+  defuse.BadGuy = &badGuy;
+  defuse.BadGuyTxt = hud.badGuyTxt;
+  defuse.BombCount = hud.counts[1];
+
+  auto& fight = *badGuy.GetComponent<ClickBadGuyTraining>();
+  fight.BadGuyCount = hud.counts[2];
+  fight.BadTxt = hud.badGuyTxt;
+  fight.FindCitizen = &find;
+  fight.FindCitizen2 = &find2;
+  fight.FindCitizen3 = &find3;
+  fight.FindCitizenTxt = hud.findTxt;
+
+  auto& manager = scene.CreateObject("TrainingRoomManager").AddComponent<TrainingRoomManager>();
+  manager.MissionReviveCitizenCount = hud.counts[0];
+  manager.MissionRemoveBombCount = hud.counts[1];
+  manager.MissionREmoveBadGuyCount = hud.counts[2];
+  manager.MissionFindCitizenCount = hud.counts[3];
+  manager.FindCitizenPos = view.findPos;
+  manager.TrainingStart = hud.title;
+  manager.TouchHere = hud.hints;
+  manager.DieCitizen = &dead;
+  manager.ReviveTxt = hud.reviveTxt;
+  manager.FindCitizen = &display;
+
+  // Last: one of its sources is named "FindCitizen" like the citizen, which must come first.
+  BuildSoundManager(scene);
+}
+
+}  // namespace scenes

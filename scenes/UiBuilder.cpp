@@ -1,0 +1,67 @@
+#include "scenes/UiBuilder.h"
+
+#include "engine/ui/Canvas.h"
+
+namespace scenes::ui {
+namespace {
+engine::RectTransform& Lay(engine::Object& o, const Place& p) {
+  const glm::vec2 pivot = p.pivot.x < 0.0f ? p.anchor : p.pivot;
+  return o.AddComponent<engine::RectTransform>(p.size, p.position, p.anchor, pivot);
+}
+}  // namespace
+
+engine::Object& Canvas(engine::Scene& scene, const std::string& name, engine::Object* parent) {
+  engine::Object& o = scene.CreateObject(name, parent);
+  o.AddComponent<engine::Canvas>();
+  return o;
+}
+
+engine::Object& Widget(engine::Object& parent, const std::string& name, const Place& place) {
+  engine::Object& o = parent.scene().CreateObject(name, &parent);
+  Lay(o, place);
+  return o;
+}
+
+engine::Image& Panel(engine::Object& parent, const std::string& name, const Place& place, glm::vec4 colour,
+                     const std::string& picture) {
+  engine::Object& o = Widget(parent, name, place);
+  auto& image = o.AddComponent<engine::Image>(picture, colour);
+  return image;
+}
+
+engine::Image& Backdrop(engine::Object& parent, const std::string& name, glm::vec4 colour, const std::string& picture) {
+  engine::Object& o = parent.scene().CreateObject(name, &parent);
+  o.AddComponent<engine::RectTransform>().Stretch();
+  return o.AddComponent<engine::Image>(picture, colour);
+}
+
+engine::Label& Text(engine::Object& parent, const std::string& name, const Place& place, const std::string& text,
+                    float fontSize, glm::vec4 colour, engine::HorizontalAlign h) {
+  engine::Object& o = Widget(parent, name, place);
+  auto& label = o.AddComponent<engine::Label>(text, fontSize, colour);
+  label.horizontal = h;
+  return label;
+}
+
+engine::Button& Button(engine::Object& parent, const std::string& name, const Place& place, const std::string& caption,
+                       glm::vec4 colour, std::function<void()> click, float fontSize) {
+  engine::Object& o = Widget(parent, name, place);
+  o.AddComponent<engine::Image>("RoundedPanel", colour);
+  auto& button = o.AddComponent<engine::Button>(std::move(click));
+  if (!caption.empty()) {
+    auto& label = o.AddComponent<engine::Label>(caption, fontSize, colour::kWhite);
+    label.bold = true;
+  }
+  return button;
+}
+
+engine::Slider& Bar(engine::Object& parent, const std::string& name, const Place& place, float min, float max,
+                    float value, glm::vec4 fill) {
+  engine::Object& o = Widget(parent, name, place);
+  auto& slider = o.AddComponent<engine::Slider>(min, max, value);
+  slider.fillColour = fill;
+  slider.backgroundColour = glm::vec4(0.0f, 0.0f, 0.0f, 0.25f);
+  return slider;
+}
+
+}  // namespace scenes::ui
