@@ -18,6 +18,7 @@
 #include "shop/DogTable.h"
 #include "sound/SoundOnOff.h"
 #include "ads/BannerAds.h"
+#include "ads/RewardedAdItems.h"
 #include "ads/RewardedAds.h"
 
 namespace scenes {
@@ -57,19 +58,19 @@ constexpr std::array<FigureRow, 6> kRows{{
 
 // The three mission cards, each with its six figures and its start button.
 void BuildBoard(engine::Object& canvas, MainManager& mm, std::array<GoPlay*, 3>& launchers) {
-  engine::Object& board = Widget(canvas, "Board", {{780, 470}, {30, -110}, a::kTopLeft});
+  engine::Object& board = Widget(canvas, "Board", {{780, 432}, {30, -166}, a::kTopLeft});
   for (size_t i = 0; i < kCards.size(); ++i) {
     const MissionCard& card = kCards[i];
     const std::string m = card.mission;
     engine::Object& panel =
-        Panel(board, m + "Card", {{246, 470}, {float(i) * 266.0f, 0}, a::kTopLeft}, c::kPanel, "RoundedPanel").object();
+        Panel(board, m + "Card", {{246, 432}, {float(i) * 266.0f, 0}, a::kTopLeft}, c::kPanel, "RoundedPanel").object();
     Panel(panel, m + "Band", {{246, 58}, {0, 0}, a::kTop}, card.colour, "RoundedPanel");
     Text(panel, m + "Title", {{230, 58}, {0, 0}, a::kTop}, card.title, 32, c::kWhite).bold = true;
     Text(panel, m + "Level", {{230, 28}, {0, -62}, a::kTop}, card.level, 22, card.colour).bold = true;
 
     std::array<engine::Label*, 6> figures{};
     for (size_t r = 0; r < kRows.size(); ++r) {
-      const float y = -100.0f - float(r) * 46.0f;
+      const float y = -94.0f - float(r) * 41.0f;
       Text(panel, m + "_" + kRows[r].suffix + "Caption", {{150, 40}, {16, y}, a::kTopLeft}, kRows[r].caption, 21,
            c::kInk, HorizontalAlign::Left);
       auto& value = Text(panel, m + "_" + kRows[r].suffix, {{70, 40}, {-16, y}, a::kTopRight}, kRows[r].initial, 26,
@@ -78,7 +79,7 @@ void BuildBoard(engine::Object& canvas, MainManager& mm, std::array<GoPlay*, 3>&
       figures[r] = &value;
     }
     engine::Object& startBtn =
-        Button(panel, m + "StartBtn", {{200, 62}, {0, 18}, a::kBottom}, "START", card.colour, nullptr, 30).object();
+        Button(panel, m + "StartBtn", {{200, 58}, {0, 14}, a::kBottom}, "START", card.colour, nullptr, 30).object();
     GoPlay& go = startBtn.AddComponent<GoPlay>(card.level);
     go.Su = figures[0], go.RC = figures[1], go.RB = figures[2];
     go.RBG = figures[3], go.FC = figures[4], go.Fa = figures[5];
@@ -98,7 +99,7 @@ void BuildBoard(engine::Object& canvas, MainManager& mm, std::array<GoPlay*, 3>&
 
 // The header: grade, points, gold and the sound switch.
 void BuildHeader(engine::Object& canvas, MainManager& mm, engine::Object*& soundButton) {
-  engine::Object& bar = Panel(canvas, "Header", {{1240, 84}, {0, -14}, a::kTop}, c::kPanelDark, "RoundedPanel").object();
+  engine::Object& bar = Panel(canvas, "Header", {{1240, 84}, {0, -72}, a::kTop}, c::kPanelDark, "RoundedPanel").object();
   Text(bar, "GradeCaption", {{150, 30}, {24, -8}, a::kTopLeft}, "Your grade", 20, c::kGold, HorizontalAlign::Left);
   auto& grade = Text(bar, "UserGrade", {{240, 44}, {24, -34}, a::kTopLeft}, "", 36, c::kWhite, HorizontalAlign::Left);
   grade.bold = true;
@@ -117,14 +118,14 @@ void BuildHeader(engine::Object& canvas, MainManager& mm, engine::Object*& sound
 }
 
 // The items: counts and the buttons that offer three more for a video.
-void BuildItems(engine::Object& canvas, MainManager& mm) {
+void BuildItems(engine::Object& canvas, MainManager& mm, RewardedAdItems& videos) {
   engine::Object& bar = Panel(canvas, "Items", {{780, 92}, {30, 16}, a::kBottomLeft}, c::kPanel, "RoundedPanel").object();
   Panel(bar, "SpeedUpIcon", {{56, 56}, {16, 0}, a::kLeft}, c::kBlue, "SpeedUpIcon");
   Text(bar, "SpeedUpCaption", {{120, 30}, {80, 16}, a::kLeft}, "Speed up", 20, c::kInk, HorizontalAlign::Left);
   mm.SpeedUpCount = &Text(bar, "SpeedUpCount", {{100, 36}, {80, -14}, a::kLeft}, "0", 30, c::kInk, HorizontalAlign::Left);
   mm.SpeedUpCount->bold = true;
   mm.GetSpeedUpItem =
-      &Button(bar, "GetSpeedUpItem", {{170, 56}, {200, 0}, a::kLeft}, "+3  Watch", c::kBlue, nullptr, 22)
+      &Button(bar, "GetSpeedUpItem", {{170, 56}, {200, 0}, a::kLeft}, "+3  Watch", c::kBlue, [&videos] { videos.AdsGetSpeedUp(); }, 22)
            .object();
 
   Panel(bar, "GoDogIcon", {{56, 56}, {400, 0}, a::kLeft}, c::kAccent, "GoDogIcon");
@@ -132,7 +133,7 @@ void BuildItems(engine::Object& canvas, MainManager& mm) {
   mm.GoDogCount = &Text(bar, "GoDogCount", {{100, 36}, {464, -14}, a::kLeft}, "0", 30, c::kInk, HorizontalAlign::Left);
   mm.GoDogCount->bold = true;
   mm.GetGoDogItem =
-      &Button(bar, "GetGoDogItem", {{170, 56}, {584, 0}, a::kLeft}, "+3  Watch", c::kAccent, nullptr, 22)
+      &Button(bar, "GetGoDogItem", {{170, 56}, {584, 0}, a::kLeft}, "+3  Watch", c::kAccent, [&videos] { videos.AdsGetGoDog(); }, 22)
            .object();
 }
 
@@ -152,11 +153,12 @@ void BuildShop(engine::Scene& scene, engine::Object& canvas, engine::Object& mai
     list.Dog[size_t(n - 1)] = &dog;
   }
   // Frame the stand on the right third of the screen.
-  mainCamera.transform().setPosition({-1.55f, 1.15f, -3.2f});
+  mainCamera.transform().setPosition({-1.75f, 1.5f, -4.6f});
   mainCamera.transform().setEulerAngles({12, 0, 0});
 
-  engine::Object& panel = Widget(canvas, "ShopPanel", {{420, 560}, {-24, -110}, a::kTopRight});
-  Text(panel, "ShopTitle", {{400, 44}, {0, 0}, a::kTop}, "Your dog", 34, c::kInk).bold = true;
+  engine::Object& panel = Widget(canvas, "ShopPanel", {{420, 500}, {-24, -166}, a::kTopRight});
+  Panel(panel, "ShopTitleBack", {{240, 48}, {0, 0}, a::kTop}, c::kPanel, "RoundedPanel");
+  Text(panel, "ShopTitle", {{240, 48}, {0, 0}, a::kTop}, "Your dog", 32, c::kInk).bold = true;
   Button(panel, "LeftArrowBtn", {{64, 64}, {0, 30}, a::kLeft}, "<", c::kBlue, [&list] { list.Left_Click(); }, 40);
   Button(panel, "RightArrowBtn", {{64, 64}, {0, 30}, a::kRight}, ">", c::kBlue, [&list] { list.Right_Click(); }, 40);
   Panel(panel, "DetailBack", {{400, 138}, {0, 4}, a::kBottom}, c::kPanel, "RoundedPanel");
@@ -250,7 +252,11 @@ void BuildMainScene(engine::Scene& scene) {
   BuildBoard(canvas, mm, launchers);
   engine::Object* soundButton = nullptr;
   BuildHeader(canvas, mm, soundButton);
-  BuildItems(canvas, mm);
+  // On an object of its own that stays active: it hides and shows the two buttons.
+  RewardedAdItems& videos = scene.CreateObject("ItemVideos").AddComponent<RewardedAdItems>();
+  BuildItems(canvas, mm, videos);
+  videos.SpeedUpItem = mm.GetSpeedUpItem;
+  videos.GoDogItem = mm.GetGoDogItem;
   BuildShop(scene, canvas, mainCamera);
 
   engine::Object& notYourDog =

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/FailPopUpClick.h"
 #include "ads/FullAds.h"
 #include "ads/RewardedAds.h"
 #include "city/BombBurst.h"
@@ -40,6 +41,7 @@
 #include "play/ClickCitizen.h"
 #include "play/GameManager.h"
 #include "play/SpeedUp.h"
+#include "play/TargetCaption.h"
 #include "play/TimeUpClick.h"
 #include "scenes/City.h"
 #include "scenes/Figures.h"
@@ -225,6 +227,7 @@ Hud BuildHud(engine::Scene& scene, GameManager& gm) {
   auto& findCaption = ui::Text(canvas, "FindCaption", {{240, 34}, {-40, -14}, a::kTopRight}, "Find this citizen!", 24,
                                c::kWhite);
   findCaption.outline = true;
+  canvas.AddComponent<TargetCaption>().Caption = &findCaption.object();
 
   // Bottom left: the joystick.
   engine::Object& stick = ui::Widget(canvas, "Joystick", {{230, 230}, {40, 30}, a::kBottomLeft});
@@ -288,8 +291,12 @@ Hud BuildHud(engine::Scene& scene, GameManager& gm) {
   engine::Object& failBox = ui::Panel(fail, "FailBox", {{600, 280}, {0, 0}}, c::kPanel, "RoundedPanel").object();
   ui::Text(failBox, "FailQuestion", {{560, 120}, {0, -20}, a::kTop}, "Time is up!\nWatch a video for 33 more seconds?",
            32, c::kInk);
-  ui::Button(failBox, "FailYesBtn", {{220, 64}, {-130, 28}, a::kBottom}, "Watch", c::kGreen, nullptr);
-  ui::Button(failBox, "FailNoBtn", {{220, 64}, {130, 28}, a::kBottom}, "No thanks", c::kRed, nullptr);
+  auto& failClick = fail.AddComponent<FailPopUpClick>();
+  failClick.ResultText = &result;
+  ui::Button(failBox, "FailYesBtn", {{220, 64}, {-130, 28}, a::kBottom}, "Watch", c::kGreen,
+             [&failClick] { failClick.ClickYes(); });
+  ui::Button(failBox, "FailNoBtn", {{220, 64}, {130, 28}, a::kBottom}, "No thanks", c::kRed,
+             [&failClick] { failClick.ClickNo(); });
   fail.SetActive(false);
   gm.FailPopUp = &fail;
 
@@ -310,7 +317,7 @@ void BuildPlayScene(engine::Scene& scene) {
   body.mass = 1.0f;
   body.freezeRotation = true;
   rig.AddComponent<engine::SphereCollider>().radius = 0.9f;
-  Mesh3D(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 0.6f}, {0, -0.95f, 0}, {2.6f, 0.05f, 2.6f}, true);
+  Mesh3D(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 0.6f}, {0, -0.84f, 0}, {2.6f, 0.05f, 2.6f}, true);
   Mesh3D(rig, "Beacon", Mesh::Sphere(), {0.3f, 0.85f, 1.0f, 1}, {0, 0.2f, 0}, glm::vec3(0.5f), true);
 
   // The view: a pivot over the rig (turned by the turn buttons), the camera 35 m back along the

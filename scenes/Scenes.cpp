@@ -4,6 +4,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/Placeholders.h"
 #include "scenes/PlayScene.h"
+#include "scenes/ResultScene.h"
 #include "scenes/StartScene.h"
 
 namespace scenes {
@@ -14,6 +15,7 @@ void RegisterAll(engine::Engine& engine) {
   s.Register(std::string(SceneNames::TrainingRoom), BuildTrainingPlaceholder);
   s.Register(std::string(SceneNames::Main), BuildMainScene);
   s.Register(std::string(SceneNames::Play), BuildPlayScene);
+  s.Register(std::string(SceneNames::Result), BuildResultScene);
 }
 
 }  // namespace scenes

@@ -44,17 +44,18 @@ using ui::Place;
 
 constexpr float kCameraDistance = 35.0f;
 constexpr float kCameraFov = 50.0f;
-constexpr vec3 kRigStart{0, 1.0f, -2.0f};
+constexpr vec3 kRigStart{0, 1.0f, 0};
 constexpr vec3 kParked{0, -50, 0};  // the display's template waits out of sight
 // The plaza's edge: buildings on three sides and a hedge on the camera's side keep the rig in.
 constexpr float kEdge = 34.0f;
-constexpr float kPaving = 58.0f;
+constexpr float kPaving = 44.0f;
 
-// Where the tasks stand, all in the middle of the first view so that nobody has to walk.
-constexpr vec3 kDieCitizenAt{-5, 0, 2};
-constexpr vec3 kBombAt{5, 0, 2};
-constexpr vec3 kBadGuyAt{0, 0, 5};
-constexpr std::array<vec3, 3> kFindAt{{{6, 0, 9}, {-6, 0, 9}, {0, 0, 11}}};  // FindCitizen, 2, 3
+// Where the tasks stand: around the rig, in the middle of the first view, so that nobody has to
+// walk and the HUD covers none of them.
+constexpr vec3 kDieCitizenAt{-5, 0, -1};
+constexpr vec3 kBombAt{5, 0, -1};
+constexpr vec3 kBadGuyAt{0, 0, 4};
+constexpr std::array<vec3, 3> kFindAt{{{6, 0, -3}, {-6, 0, 2}, {0, 0, 5}}};  // FindCitizen, 2, 3
 constexpr int kDieLook = 2, kFindLook = 1, kOtherLooks[2] = {0, 3};
 constexpr vec3 kFacingCamera{0, 180, 0};
 
@@ -111,11 +112,22 @@ void Tree(engine::Object& plaza, vec3 at) {
   Shape(t, "Crown", Mesh::Sphere(), {0.27f, 0.62f, 0.3f, 1}, {0, 3.4f, 0}, {2.6f, 2.8f, 2.6f});
 }
 
+void Lamp(engine::Object& plaza, vec3 at) {
+  engine::Object& l = plaza.scene().CreateObject("StreetLamp", &plaza);
+  l.transform().setLocalPosition(at);
+  Solid(l, "Post", {0, 2.2f, 0}, {0.18f, 4.4f, 0.18f}, {0.25f, 0.27f, 0.3f, 1}, false);
+  Solid(l, "Light", {0, 4.5f, 0}, {0.6f, 0.35f, 0.6f}, {1.0f, 0.95f, 0.7f, 1}, false, true);
+}
+
 void BuildPlaza(engine::Scene& scene) {
   engine::Object& plaza = scene.CreateObject("Plaza");
   Solid(plaza, "Ground", {0, -0.5f, 0}, {2 * kEdge + 40, 1, 2 * kEdge + 40}, {0.47f, 0.76f, 0.38f, 1}, true);
-  Solid(plaza, "Paving", {0, 0.01f, 0}, {kPaving, 0.02f, kPaving}, {0.82f, 0.8f, 0.76f, 1}, false);
-  Solid(plaza, "Square", {0, 0.03f, 6}, {22, 0.02f, 16}, {0.9f, 0.86f, 0.78f, 1}, false);
+  Solid(plaza, "Kerb", {0, 0.01f, 0}, {kPaving + 2, 0.02f, kPaving + 2}, {0.55f, 0.53f, 0.5f, 1}, false);
+  Solid(plaza, "Paving", {0, 0.02f, 0}, {kPaving, 0.02f, kPaving}, {0.72f, 0.7f, 0.66f, 1}, false);
+  Solid(plaza, "Square", {0, 0.03f, 0}, {20, 0.02f, 16}, {0.84f, 0.78f, 0.66f, 1}, false);
+  for (float x : {-kPaving / 2, kPaving / 2}) {
+    for (float z : {-kPaving / 2, kPaving / 2}) Lamp(plaza, {x, 0, z});
+  }
   constexpr std::array<vec4, 4> kFacades{{
       {0.98f, 0.82f, 0.55f, 1}, {0.6f, 0.8f, 0.95f, 1}, {0.95f, 0.6f, 0.5f, 1}, {0.75f, 0.9f, 0.65f, 1}}};
   constexpr std::array<float, 4> kHeights{14, 9, 18, 11};
@@ -129,15 +141,15 @@ void BuildPlaza(engine::Scene& scene) {
              {1, 0, 0});
   }
   Solid(plaza, "Hedge", {0, 0.75f, -kEdge}, {2 * kEdge, 1.5f, 1.6f}, {0.2f, 0.5f, 0.25f, 1}, true);
-  for (vec3 at : {vec3(-22, 0, -22), vec3(22, 0, -22), vec3(-22, 0, 24), vec3(22, 0, 24), vec3(-14, 0, 20),
-                  vec3(14, 0, 20)}) {
+  for (vec3 at : {vec3(-28, 0, -28), vec3(28, 0, -28), vec3(-28, 0, 28), vec3(28, 0, 28), vec3(-28, 0, 0),
+                  vec3(28, 0, 0), vec3(-12, 0, 28), vec3(12, 0, 28)}) {
     Tree(plaza, at);
   }
 }
 
 // A glowing arrow over something the current task asks the player to tap.
 void Pointer(engine::Object& over, float height) {
-  Shape(over, "Pointer", Mesh::Cone(), c::kAccent, {0, height, 0}, {0.6f, 0.8f, 0.6f}, true)
+  Shape(over, "Pointer", Mesh::Cone(), c::kAccent, {0, height, 0}, {1.0f, 1.3f, 1.0f}, true)
       .transform()
       .setLocalEulerAngles({180, 0, 0});
 }
@@ -195,7 +207,7 @@ View BuildView(engine::Scene& scene) {
   body.mass = 1.0f;
   body.freezeRotation = true;
   rig.AddComponent<engine::SphereCollider>().radius = 0.9f;
-  Shape(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 0.6f}, {0, -0.95f, 0}, {2.6f, 0.05f, 2.6f}, true);
+  Shape(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 0.6f}, {0, -0.85f, 0}, {2.6f, 0.05f, 2.6f}, true);
   Shape(rig, "Beacon", Mesh::Sphere(), {0.3f, 0.85f, 1.0f, 1}, {0, 0.2f, 0}, vec3(0.5f), true);
 
   engine::Object& cameraPo = scene.CreateObject("CameraPo");
@@ -225,22 +237,43 @@ engine::Label& Note(engine::Object& parent, const std::string& name, const Place
   return label;
 }
 
-// One hint: a note, an arrow from it to what it explains, and rings around that thing. The arrow
-// is the up arrow turned by `turn` degrees (90 points it left).
+// One hint: a note, an arrow from it to what it explains, and a mark around that thing: a ring
+// around something round, a frame around a panel. The arrow is the up arrow turned by `turn`
+// degrees (90 points it left).
+enum class Mark { Ring, Frame };
 struct Hint {
   const char* text;
   Place note;
   Place arrow;
   float turn;
-  std::array<Place, 2> rings;
-  int ringCount;
+  Mark mark;
+  std::array<Place, 2> around;  // what the mark goes around, centred
+  int count;
 };
+
+constexpr float kFrameWidth = 6.0f;
+
+void FrameAround(engine::Object& group, const std::string& name, const Place& p) {
+  const vec2 half = p.size / 2.0f + kFrameWidth / 2.0f;
+  const vec2 across{p.size.x + 2 * kFrameWidth, kFrameWidth};
+  const vec2 down{kFrameWidth, p.size.y};
+  const Place sides[] = {{across, p.position + vec2(0, half.y), p.anchor, p.pivot},
+                         {across, p.position - vec2(0, half.y), p.anchor, p.pivot},
+                         {down, p.position - vec2(half.x, 0), p.anchor, p.pivot},
+                         {down, p.position + vec2(half.x, 0), p.anchor, p.pivot}};
+  for (const Place& side : sides) LetThrough(ui::Panel(group, name, side, c::kAccent, "RoundedPanel"));
+}
 
 engine::Object& BuildHint(engine::Object& canvas, const std::string& name, const Hint& hint) {
   engine::Object& group = ui::Widget(canvas, name, {{1280, 720}, {0, 0}});
   group.GetComponent<engine::RectTransform>()->Stretch();
-  for (int i = 0; i < hint.ringCount; ++i) {
-    LetThrough(ui::Panel(group, name + "Ring", hint.rings[size_t(i)], c::kAccent, "Ring"));
+  for (int i = 0; i < hint.count; ++i) {
+    const Place& around = hint.around[size_t(i)];
+    if (hint.mark == Mark::Frame) {
+      FrameAround(group, name + "Frame", around);
+    } else {
+      LetThrough(ui::Panel(group, name + "Ring", around, c::kAccent, "Ring"));
+    }
   }
   engine::Image& arrow = ui::Panel(group, name + "Arrow", hint.arrow, c::kAccent, "ArrowUp");
   LetThrough(arrow);
@@ -260,36 +293,42 @@ const std::array<Hint, TrainingRoomManager::kHintCount> kHints{{
      {{420, 96}, {40, 372}, a::kBottomLeft, {0, 0}},
      {{64, 64}, {155, 330}, a::kBottomLeft, kMid},
      kDown,
+     Mark::Ring,
      {{{{290, 290}, {155, 145}, a::kBottomLeft, kMid}}},
      1},
     {"Hold an arrow button to turn the view",
      {{520, 96}, {0, 244}, a::kBottom, {0.5f, 0}},
      {{64, 64}, {0, 196}, a::kBottom, kMid},
      kDown,
+     Mark::Ring,
      {{{{150, 150}, {-145, 80}, a::kBottom, kMid}, {{150, 150}, {145, 80}, a::kBottom, kMid}}},
      2},
     {"Your time: finish every task before it runs out",
-     {{560, 96}, {0, -176}, a::kTop, {0.5f, 1}},
-     {{64, 64}, {0, -134}, a::kTop, kMid},
+     {{560, 96}, {0, -150}, a::kTop, {0.5f, 1}},
+     {{64, 64}, {0, -114}, a::kTop, kMid},
      kUp,
-     {{{{640, 110}, {0, -44}, a::kTop, kMid}}},
+     Mark::Frame,
+     {{{{572, 76}, {0, -44}, a::kTop, kMid}}},
      1},
     {"Your tasks: revive, bombs, bad guys, find. Each counts down to 0",
-     {{420, 110}, {420, -136}, a::kTopLeft, {0, 0.5f}},
-     {{64, 64}, {376, -112}, a::kTopLeft, kMid},
+     {{420, 110}, {404, -112}, a::kTopLeft, {0, 0.5f}},
+     {{64, 64}, {360, -112}, a::kTopLeft, kMid},
      kLeft,
-     {{{{350, 250}, {164, -112}, a::kTopLeft, kMid}}},
+     Mark::Frame,
+     {{{{312, 212}, {164, -112}, a::kTopLeft, kMid}}},
      1},
     {"Items: Speed makes you faster, Go dog sends your dog after the bad guy",
-     {{460, 110}, {-30, 254}, a::kBottomRight, {1, 0}},
-     {{64, 64}, {-160, 212}, a::kBottomRight, kMid},
+     {{460, 110}, {-30, 236}, a::kBottomRight, {1, 0}},
+     {{64, 64}, {-160, 198}, a::kBottomRight, kMid},
      kDown,
-     {{{{310, 180}, {-160, 90}, a::kBottomRight, kMid}}},
+     Mark::Frame,
+     {{{{272, 132}, {-160, 90}, a::kBottomRight, kMid}}},
      1},
     {"This is the citizen to find. Look for them in the crowd!",
      {{400, 110}, {380, 189}, a::kCentre, {1, 0.5f}},
      {{64, 64}, {420, 189}, a::kCentre, kMid},
      kRight,
+     Mark::Ring,
      {{{{180, 180}, {531, 189}, a::kCentre, kMid}}},
      1},
 }};
@@ -368,7 +407,7 @@ Hud BuildHud(engine::Scene& scene) {
   for (size_t i = 0; i < kHints.size(); ++i) hud.hints[i] = &BuildHint(canvas, "TouchHere" + std::to_string(i + 1), kHints[i]);
 
   // The step hints, under the timer, each up while its task waits.
-  const Place banner{{780, 76}, {0, -96}, a::kTop};
+  const Place banner{{620, 96}, {0, -92}, a::kTop};
   auto stepHint = [&](const char* name, const char* text) {
     engine::Label& label = Note(canvas, name, banner, text, 30, c::kPanelDark, c::kWhite);
     label.bold = true;

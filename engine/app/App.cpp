@@ -12,6 +12,8 @@
 #include "engine/ads/AdsCommands.h"
 #include "engine/ads/OfflineAds.h"
 #include "engine/app/InputCommands.h"
+#include "engine/app/RenderCommands.h"
+#include "engine/app/SdlFrontEnd.h"
 #include "engine/app/Settings.h"
 #include "engine/audio/AudioCommands.h"
 #include "engine/audio/MixerAudio.h"
@@ -82,11 +84,19 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
   game.registerGame(engine);
 
   std::unique_ptr<FrontEnd> front;
+  Renderer* renderer = nullptr;
   if (options->headless) {
     front = std::make_unique<HeadlessFrontEnd>(engine);
     engine.scenes().setWaitForBackgroundLoads(true);
   } else {
-    return Refuse("this build has no window front end yet; run it with --headless");
+    WindowOptions window;
+    window.width = options->width;
+    window.height = options->height;
+    window.fullscreen = options->fullscreen;
+    std::unique_ptr<SdlFrontEnd> sdl = SdlFrontEnd::Open(engine, window, &error);
+    if (!sdl) return Refuse(error);
+    renderer = &sdl->renderer();
+    front = std::move(sdl);
   }
 
   engine.scenes().LoadNow(game.firstScene);
@@ -98,6 +108,7 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     AddUiCommands(console);
     AddAudioCommands(console);
     AddAdsCommands(console);
+    AddRenderCommands(console, renderer);
     console.RunScript(*script);
     const bool failed = console.hadErrors();
     return failed ? 1 : 0;
