@@ -24,6 +24,11 @@
 #include "control/CameraShake.h"
 #include "control/LeftTurn.h"
 #include "control/RightTurn.h"
+#include "dog/DogSkill_3.h"
+#include "dog/DogSkill_4.h"
+#include "dog/DogSkill_5.h"
+#include "dog/FindBadCitizen.h"
+#include "dog/MoveDog.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -64,6 +69,8 @@ constexpr float kCameraDistance = 35.0f;
 constexpr float kCameraFov = 50.0f;
 constexpr vec3 kParked{0, -50, 0};  // templates wait out of sight
 constexpr float kBlastSize = 12.0f;
+constexpr float kDogStoppingDistance = 2.5f;
+constexpr float kDogReach = 1.2f;
 constexpr std::array<const char*, 6> kCitizenNames = {"CitizenBaker", "CitizenNurse", "CitizenPostman",
                                                       "CitizenPainter", "CitizenStudent", "CitizenGrandpa"};
 
@@ -249,6 +256,7 @@ Hud BuildHud(engine::Scene& scene, GameManager& gm) {
   gm.GoDogItemCount->outline = true;
   ui::Text(goDog, "GoDogCaption", {{120, 30}, {0, -6}, a::kTop}, "Go dog", 22, c::kWhite).outline = true;
   gm.GoDogItem = &goDog;
+  goDog.AddComponent<FindBadCitizen>().txtItemCount = gm.GoDogItemCount;
 
   // The time bonus item, offered once near the end.
   engine::Object& bonus = ui::Panel(canvas, "TimeUpBonusItem", {{150, 150}, {-40, 40}, a::kRight}, c::kGold, "TimeBonus").object();
@@ -369,7 +377,17 @@ void BuildPlayScene(engine::Scene& scene) {
   for (int n = 1; n <= 5; ++n) {
     engine::Object& dog = BuildDogFigure(scene, "Dog" + std::to_string(n), n);
     dog.transform().setPosition({2.0f, 0, -2.0f});
-    dog.AddComponent<engine::NavAgent>().setRadius(0.3f);
+    auto& agent = dog.AddComponent<engine::NavAgent>();
+    agent.setRadius(0.3f);
+    // Well above the dog's and the bad guy's radii, or the crowd never lets it close enough to bark.
+    agent.setStoppingDistance(kDogStoppingDistance);
+    dog.AddComponent<MoveDog>().BaseFollowObject = &rig;
+    auto& reach = dog.AddComponent<engine::SphereCollider>();
+    reach.isTrigger = true;
+    reach.radius = kDogReach;
+    if (n == 3) dog.AddComponent<DogSkill_3>().TimeUp = &timeUp;
+    if (n == 4) dog.AddComponent<DogSkill_4>();
+    if (n == 5) dog.AddComponent<DogSkill_5>();
     dog.SetActive(false);
     dogs.push_back(&dog);
   }

@@ -1,0 +1,27 @@
+#include "dog/DogSkill_4.h"
+
+#include "city/BombCount.h"
+#include "dog/DogCompletion.h"
+#include "engine/core/Object.h"
+#include "play/GameManager.h"
+#include "sound/SoundManager.h"
+#include "state/DataCenter.h"
+
+namespace {
+constexpr const char* kBombTag = "Bomb";
+}
+
+void DogSkill_4::OnTriggerEnter(engine::Object& other) {
+  // The bomb's root carries the tag; its counter is its first child.
+  if (!other.CompareTag(kBombTag)) return;
+  SoundManager::Play(&SoundManager::Remove_Bomb);
+  if (engine::Object* counter = other.child(0)) {
+    if (BombCount* count = counter->GetComponent<BombCount>()) count->TimerOut();
+  }
+  other.SetActive(false);
+  DataCenter.RemoveBombCount -= 1;
+  DataCenter.TotalRemoveBomb += 1;
+  if (DataCenter.RemoveBombCount < 0) DataCenter.RemoveBombCount = 0;
+  DogCompletionTest(scenes());
+  if (GameManager* gm = GameManager::GM.get()) gm->RB_Update();
+}
