@@ -325,7 +325,7 @@ void BuildPlayScene(engine::Scene& scene) {
   body.mass = 1.0f;
   body.freezeRotation = true;
   rig.AddComponent<engine::SphereCollider>().radius = 0.9f;
-  Mesh3D(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 0.6f}, {0, -0.84f, 0}, {2.6f, 0.05f, 2.6f}, true);
+  Mesh3D(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 1.0f}, {0, -0.62f, 0}, {3.0f, 0.06f, 3.0f}, true);
   Mesh3D(rig, "Beacon", Mesh::Sphere(), {0.3f, 0.85f, 1.0f, 1}, {0, 0.2f, 0}, glm::vec3(0.5f), true);
 
   // The view: a pivot over the rig (turned by the turn buttons), the camera 35 m back along the

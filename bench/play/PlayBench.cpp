@@ -1,0 +1,79 @@
+// One frame of the whole mission scene, headless: every behaviour, physics, the crowd and the
+// triggers. The crowd runs at the scene's own pool, then with extra walking citizens.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+#include "city/CitizenMovePoint.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/store/ProfileStore.h"
+#include "scenes/Scenes.h"
+#include "state/DataCenter.h"
+#include "support/Harness.h"
+
+namespace {
+
+// A mission of M3 size on the board of a "Nobleman".
+void SetUpMission() {
+  DataCenter = SharedState{};
+  DataCenter.ChoiceLevel = "Hard";
+  DataCenter.ReviveCitizenCount = 30;
+  DataCenter.RemoveBombCount = 30;
+  DataCenter.RemoveBadGuyCount = 5;
+  DataCenter.FindCitizenCount = 5;
+  DataCenter.PlayTime = 100000;  // the mission never ends while it is measured
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+  const int extra = static_cast<int>(state.range(0));
+  SetUpMission();
+  testing_support::Harness h(17);
+  h.engine.Provide<engine::AudioDevice>(std::make_unique<engine::RecordingAudio>());
+  scenes::RegisterAll(h.engine);
+  h.engine.store().SetInt("Point", 4200);
+  h.engine.scenes().LoadNow("Play");
+  engine::Scene& scene = h.scene();
+  // Extra walkers: copies of a pool citizen sent between the move points.
+  engine::Object* model = scene.Find("CitizenBaker");
+  if (!model) scene.ForEachObject([&](engine::Object& o) { if (!model && o.name() == "CitizenBaker") model = &o; });
+  std::vector<engine::NavAgent*> walkers;
+  const auto& points = CitizenMovePoint::CMP ? CitizenMovePoint::CMP->MovePoint : std::vector<engine::Object*>{};
+  for (int i = 0; i < extra && model && !points.empty(); ++i) {
+    engine::Object& c = scene.Instantiate(*model);
+    c.transform().setPosition(points[size_t(i) % points.size()]->transform().position());
+    c.SetActive(true);
+    if (auto* a = c.GetComponent<engine::NavAgent>()) {
+      a->setSpeed(3.0f);
+      a->SetDestination(points[size_t(i * 7 + 3) % points.size()]->transform().position());
+      walkers.push_back(a);
+    }
+  }
+  h.Frames(400);  // ten seconds in: the crowd is out, the first bombs are down
+  for (auto _ : state) h.engine.Frame(testing_support::Harness::kFrame);
+  state.counters["walkers"] = static_cast<double>(walkers.size());
+  DataCenter = SharedState{};
+}
+BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// Peak memory of the process so far, from the kernel's accounting.
+long PeakRssKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::SetLogToStderr(false);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  std::printf("peak memory: %ld KiB\n", PeakRssKiB());
+  return 0;
+}
