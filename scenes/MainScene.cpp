@@ -16,6 +16,7 @@
 #include "shop/DogList.h"
 #include "shop/DogSpin.h"
 #include "shop/DogTable.h"
+#include "shop/StandCamera.h"
 #include "sound/SoundOnOff.h"
 #include "ads/BannerAds.h"
 #include "ads/RewardedAdItems.h"
@@ -152,11 +153,11 @@ void BuildShop(engine::Scene& scene, engine::Object& canvas, engine::Object& mai
     dog.SetActive(false);
     list.Dog[size_t(n - 1)] = &dog;
   }
-  // Frame the stand on the right third of the screen.
-  mainCamera.transform().setPosition({-1.75f, 1.5f, -4.6f});
-  mainCamera.transform().setEulerAngles({12, 0, 0});
-
   engine::Object& panel = Widget(canvas, "ShopPanel", {{420, 500}, {-24, -166}, a::kTopRight});
+  // The stand shows in the panel's window between the price tag and the detail text.
+  engine::Object& window = Widget(panel, "DogWindow", {{300, 220}, {0, 10}});
+  mainCamera.transform().setEulerAngles({12, 0, 0});
+  mainCamera.AddComponent<StandCamera>().Frame = window.GetComponent<engine::RectTransform>();
   Panel(panel, "ShopTitleBack", {{240, 48}, {0, 0}, a::kTop}, c::kPanel, "RoundedPanel");
   Text(panel, "ShopTitle", {{240, 48}, {0, 0}, a::kTop}, "Your dog", 32, c::kInk).bold = true;
   Button(panel, "LeftArrowBtn", {{64, 64}, {0, 30}, a::kLeft}, "<", c::kBlue, [&list] { list.Left_Click(); }, 40);
