@@ -237,7 +237,8 @@ Hud BuildHud(engine::Scene& scene, GameManager& gm) {
   canvas.AddComponent<TargetCaption>().Caption = &findCaption.object();
 
   // Bottom left: the joystick.
-  engine::Object& stick = ui::Widget(canvas, "Joystick", {{230, 230}, {40, 30}, a::kBottomLeft});
+  // Pivot in the middle: the stick reads its deflection from there.
+  engine::Object& stick = ui::Widget(canvas, "Joystick", {{230, 230}, {155, 145}, a::kBottomLeft, {0.5f, 0.5f}});
   stick.AddComponent<engine::Image>("StickPad", vec4(1, 1, 1, 0.55f));
   ui::Panel(stick, "Knob", {{96, 96}, {0, 0}}, vec4(1, 1, 1, 0.95f), "StickKnob").raycastTarget = false;
   auto& control = stick.AddComponent<CameraMoveControl>();

@@ -2,17 +2,17 @@
 
 #include "engine/core/Engine.h"
 #include "scenes/MainScene.h"
-#include "scenes/Placeholders.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ResultScene.h"
 #include "scenes/StartScene.h"
+#include "scenes/TrainingScene.h"
 
 namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
   engine::SceneManager& s = engine.scenes();
   s.Register(std::string(SceneNames::Start), BuildStartScene);
-  s.Register(std::string(SceneNames::TrainingRoom), BuildTrainingPlaceholder);
+  s.Register(std::string(SceneNames::TrainingRoom), BuildTrainingScene);
   s.Register(std::string(SceneNames::Main), BuildMainScene);
   s.Register(std::string(SceneNames::Play), BuildPlayScene);
   s.Register(std::string(SceneNames::Result), BuildResultScene);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "city/BombCount.h"
+#include "city/FallenLook.h"
 #include "control/CameraFallowMove.h"
 #include "control/CameraMoveControl.h"
 #include "control/CameraMoveTraining.h"
@@ -61,8 +62,8 @@ constexpr vec3 kFacingCamera{0, 180, 0};
 
 // The citizen to find is shown by a copy of a template named after it. Its copy is
 // "FindCitizenDisplay(Clone)"; without its last fourteen characters that reads "FindCitizen",
-// which is held by the citizen to find and by no other citizen that answers taps (the two
-// others of the find task carry no tap behaviour, so their names never count).
+// which is held by the citizen to find and by no other citizen that answers taps: the two others
+// of the find task and the template itself carry no tap behaviour, so their names never count.
 constexpr const char* kDisplayTemplate = "FindCitizenDisplay";
 
 // Widgets that the hints lay over the HUD let every press through to what lies under them.
@@ -78,8 +79,8 @@ engine::Object& Solid(engine::Object& parent, const char* name, vec3 at, vec3 si
   return o;
 }
 
-engine::Object& Shape(engine::Object& parent, const char* name, std::shared_ptr<const Mesh> mesh, vec4 colour,
-                      vec3 at, vec3 size, bool glows = false) {
+engine::Object& Shape(engine::Object& parent, const char* name, std::shared_ptr<const Mesh> mesh, vec4 colour, vec3 at,
+                      vec3 size, bool glows = false) {
   engine::Object& o = parent.scene().CreateObject(name, &parent);
   o.transform().setLocalPosition(at);
   o.transform().setLocalScale(size);
@@ -128,8 +129,8 @@ void BuildPlaza(engine::Scene& scene) {
   for (float x : {-kPaving / 2, kPaving / 2}) {
     for (float z : {-kPaving / 2, kPaving / 2}) Lamp(plaza, {x, 0, z});
   }
-  constexpr std::array<vec4, 4> kFacades{{
-      {0.98f, 0.82f, 0.55f, 1}, {0.6f, 0.8f, 0.95f, 1}, {0.95f, 0.6f, 0.5f, 1}, {0.75f, 0.9f, 0.65f, 1}}};
+  constexpr std::array<vec4, 4> kFacades{
+      {{0.98f, 0.82f, 0.55f, 1}, {0.6f, 0.8f, 0.95f, 1}, {0.95f, 0.6f, 0.5f, 1}, {0.75f, 0.9f, 0.65f, 1}}};
   constexpr std::array<float, 4> kHeights{14, 9, 18, 11};
   for (int i = 0; i < 4; ++i) {
     const float u = -24.0f + 16.0f * static_cast<float>(i);
@@ -383,7 +384,8 @@ Hud BuildHud(engine::Scene& scene) {
       true;
 
   // Bottom left: the joystick.
-  engine::Object& stick = ui::Widget(canvas, "Joystick", {{230, 230}, {40, 30}, a::kBottomLeft});
+  // Pivot in the middle: the stick reads a touch from the pad's centre.
+  engine::Object& stick = ui::Widget(canvas, "Joystick", {{230, 230}, {155, 145}, a::kBottomLeft, kMid});
   stick.AddComponent<engine::Image>("Circle", vec4(1, 1, 1, 0.55f));
   LetThrough(ui::Panel(stick, "Knob", {{96, 96}, {0, 0}}, vec4(1, 1, 1, 0.95f), "Knob"));
   hud.joystick = &stick.AddComponent<CameraMoveControl>();
@@ -404,7 +406,8 @@ Hud BuildHud(engine::Scene& scene) {
         .outline = true;
   }
 
-  for (size_t i = 0; i < kHints.size(); ++i) hud.hints[i] = &BuildHint(canvas, "TouchHere" + std::to_string(i + 1), kHints[i]);
+  for (size_t i = 0; i < kHints.size(); ++i)
+    hud.hints[i] = &BuildHint(canvas, "TouchHere" + std::to_string(i + 1), kHints[i]);
 
   // The step hints, under the timer, each up while its task waits.
   const Place banner{{620, 96}, {0, -92}, a::kTop};
@@ -491,7 +494,14 @@ void BuildTrainingScene(engine::Scene& scene) {
   // The four tasks, in the order the room opens them.
   engine::Object& dead = TrainingCitizen(scene, "DieCitizen", kDieLook, kDieCitizenAt, {2.4f, 1.2f, 2.4f});
   dead.setTag("Die_Citizen");
-  Pointer(dead, 2.2f);
+  // Grey under a pulsing red cross, as the fallen look in a mission.
+  engine::Object& cross = scene.CreateObject("FallenMarker", &dead);
+  cross.transform().setLocalPosition({0, 1.6f, 0});
+  Shape(cross, "Bar", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0, 0}, {0.22f, 0.8f, 0.22f}, true);
+  Shape(cross, "Cross", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0.1f, 0}, {0.7f, 0.22f, 0.22f}, true);
+  Pointer(cross, 1.4f);  // goes with the cross: the look greys everything else
+  cross.SetActive(false);
+  dead.AddComponent<FallenLook>().Marker = &cross;
   engine::Object& bomb = BuildBomb(scene, *view.cameraPo);
   engine::Object& badGuy = BuildBadGuy(scene);
   const vec3 standing{1.4f, 2.0f, 1.4f};
