@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "scenes/Parts.h"
 
 namespace scenes {
 namespace {
@@ -34,13 +35,9 @@ constexpr vec4 kPavement{0.82f, 0.8f, 0.76f, 1};
 constexpr vec4 kGrass{0.47f, 0.76f, 0.38f, 1};
 constexpr vec4 kStripe{0.98f, 0.97f, 0.9f, 1};
 
-engine::Object& Box(engine::Scene& scene, engine::Object& parent, const char* name, vec3 centre, vec3 size, vec4 colour,
+engine::Object& Box(engine::Scene&, engine::Object& parent, const char* name, vec3 centre, vec3 size, vec4 colour,
                     bool glows = false) {
-  engine::Object& o = scene.CreateObject(name, &parent);
-  o.transform().setLocalPosition(centre);
-  o.transform().setLocalScale(size);
-  o.AddComponent<engine::MeshRenderer>(Mesh::Box(), colour, glows);
-  return o;
+  return MeshPart(parent, name, Mesh::Box(), colour, centre, size, glows);
 }
 
 // A building: a solid that blocks walking and the rig, a roof slab and rows of lit windows.

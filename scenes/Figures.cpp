@@ -8,6 +8,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "scenes/Parts.h"
 
 namespace scenes {
 namespace {
@@ -15,14 +16,11 @@ using engine::Mesh;
 using glm::vec3;
 using glm::vec4;
 
-// A mesh hung on a joint: its own child object, offset and sized in the joint's space.
+// A mesh hung on a joint, turned in the joint's space.
 engine::Object& Part(engine::Object& joint, const char* name, std::shared_ptr<const Mesh> mesh, vec4 colour,
                      vec3 at, vec3 size = vec3(1.0f), vec3 euler = vec3(0.0f)) {
-  engine::Object& o = joint.scene().CreateObject(name, &joint);
-  o.transform().setLocalPosition(at);
-  o.transform().setLocalScale(size);
+  engine::Object& o = MeshPart(joint, name, std::move(mesh), colour, at, size);
   o.transform().setLocalEulerAngles(euler);
-  o.AddComponent<engine::MeshRenderer>(std::move(mesh), colour);
   return o;
 }
 

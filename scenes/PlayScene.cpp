@@ -50,6 +50,7 @@
 #include "play/TimeUpClick.h"
 #include "scenes/City.h"
 #include "scenes/Figures.h"
+#include "scenes/Parts.h"
 #include "scenes/SoundRig.h"
 #include "scenes/UiBuilder.h"
 #include "state/DataCenter.h"
@@ -80,15 +81,6 @@ engine::Object& Marker(engine::Scene& scene, const std::string& name, vec3 at) {
   return o;
 }
 
-engine::Object& Mesh3D(engine::Object& parent, const char* name, std::shared_ptr<const Mesh> mesh, vec4 colour,
-                       vec3 at, vec3 size, bool glows = false) {
-  engine::Object& o = parent.scene().CreateObject(name, &parent);
-  o.transform().setLocalPosition(at);
-  o.transform().setLocalScale(size);
-  o.AddComponent<engine::MeshRenderer>(std::move(mesh), colour, glows);
-  return o;
-}
-
 // A citizen template: the figure, tagged, walking, tappable with a generous box.
 engine::Object& CitizenTemplate(engine::Scene& scene, int look, engine::Object* timeUp) {
   engine::Object& c = BuildPerson(scene, kCitizenNames[size_t(look)], CitizenLook(look));
@@ -104,8 +96,8 @@ engine::Object& CitizenTemplate(engine::Scene& scene, int look, engine::Object* 
   // A red cross pulses over a fallen citizen.
   engine::Object& marker = c.scene().CreateObject("FallenMarker", &c);
   marker.transform().setLocalPosition({0, 1.6f, 0});
-  Mesh3D(marker, "Bar", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0, 0}, {0.22f, 0.8f, 0.22f}, true);
-  Mesh3D(marker, "Cross", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0.1f, 0}, {0.7f, 0.22f, 0.22f}, true);
+  MeshPart(marker, "Bar", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0, 0}, {0.22f, 0.8f, 0.22f}, true);
+  MeshPart(marker, "Cross", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0.1f, 0}, {0.7f, 0.22f, 0.22f}, true);
   marker.SetActive(false);
   c.AddComponent<FallenLook>().Marker = &marker;
   c.SetActive(false);
@@ -162,37 +154,11 @@ engine::Object& Bomb(engine::Scene& scene, engine::Object& cameraPo) {
   volume.isTrigger = true;
   volume.size = glm::vec3(kBlastSize);
   blast.AddComponent<BombBurst>();
-  Mesh3D(blast, "Fireball", Mesh::Sphere(), {1.0f, 0.55f, 0.1f, 0.7f}, {0, 1.5f, 0}, glm::vec3(7.0f), true);
+  MeshPart(blast, "Fireball", Mesh::Sphere(), {1.0f, 0.55f, 0.1f, 0.7f}, {0, 1.5f, 0}, glm::vec3(7.0f), true);
   blast.SetActive(false);
   BuildBombBody(scene, bomb);
   bomb.SetActive(false);
   return bomb;
-}
-
-// The floating "+ time" sign shown over a revived or found citizen.
-engine::Object& TimeUpMarker(engine::Scene& scene) {
-  engine::Object& t = scene.CreateObject("TimeUp");
-  t.transform().setPosition(DataCenter.TimeUpBase);
-  auto& text = t.AddComponent<engine::TextMesh>("+ TIME");
-  text.characterSize = 0.9f;
-  text.colour = {0.2f, 0.85f, 0.35f, 1};
-  text.bold = true;
-  text.outline = true;
-  text.outlineColour = {1, 1, 1, 1};
-  return t;
-}
-
-engine::Object& TurnButton(engine::Object& camera, const char* name, vec3 at, float pointing) {
-  engine::Object& b = camera.scene().CreateObject(name, &camera);
-  b.transform().setLocalPosition(at);
-  auto& box = b.AddComponent<engine::BoxCollider>();
-  box.size = {0.55f, 0.55f, 0.1f};
-  Mesh3D(b, "Disc", Mesh::Cylinder(), {0.15f, 0.2f, 0.3f, 0.85f}, {0, 0, 0.02f}, {0.5f, 0.02f, 0.5f})
-      .transform()
-      .setLocalEulerAngles({90, 0, 0});
-  engine::Object& arrow = Mesh3D(b, "Arrow", Mesh::Cone(), {1.0f, 0.8f, 0.2f, 1}, {0, 0, 0}, {0.22f, 0.3f, 0.05f}, true);
-  arrow.transform().setLocalEulerAngles({0, 0, pointing});
-  return b;
 }
 
 struct Hud {
@@ -326,8 +292,8 @@ void BuildPlayScene(engine::Scene& scene) {
   body.mass = 1.0f;
   body.freezeRotation = true;
   rig.AddComponent<engine::SphereCollider>().radius = 0.9f;
-  Mesh3D(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 1.0f}, {0, -0.62f, 0}, {3.0f, 0.06f, 3.0f}, true);
-  Mesh3D(rig, "Beacon", Mesh::Sphere(), {0.3f, 0.85f, 1.0f, 1}, {0, 0.2f, 0}, glm::vec3(0.5f), true);
+  MeshPart(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 1.0f}, {0, -0.62f, 0}, {3.0f, 0.06f, 3.0f}, true);
+  MeshPart(rig, "Beacon", Mesh::Sphere(), {0.3f, 0.85f, 1.0f, 1}, {0, 0.2f, 0}, glm::vec3(0.5f), true);
 
   // The view: a pivot over the rig (turned by the turn buttons), the camera 35 m back along the
   // view axis. Child 0 of the pivot is the citizen-check volume.

@@ -25,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextMesh.h"
 #include "scenes/Figures.h"
+#include "scenes/Parts.h"
 #include "scenes/SoundRig.h"
 #include "scenes/UiBuilder.h"
 #include "state/DataCenter.h"
@@ -79,15 +80,6 @@ engine::Object& Solid(engine::Object& parent, const char* name, vec3 at, vec3 si
   return o;
 }
 
-engine::Object& Shape(engine::Object& parent, const char* name, std::shared_ptr<const Mesh> mesh, vec4 colour, vec3 at,
-                      vec3 size, bool glows = false) {
-  engine::Object& o = parent.scene().CreateObject(name, &parent);
-  o.transform().setLocalPosition(at);
-  o.transform().setLocalScale(size);
-  o.AddComponent<engine::MeshRenderer>(std::move(mesh), colour, glows);
-  return o;
-}
-
 // A building of the plaza's edge, its lit windows on the side that faces the plaza.
 void Building(engine::Object& plaza, vec3 base, vec3 size, vec4 facade, vec3 inward) {
   engine::Object& b = plaza.scene().CreateObject("Building", &plaza);
@@ -110,7 +102,7 @@ void Tree(engine::Object& plaza, vec3 at) {
   engine::Object& t = plaza.scene().CreateObject("Tree", &plaza);
   t.transform().setLocalPosition(at);
   Solid(t, "Trunk", {0, 1.2f, 0}, {0.4f, 2.4f, 0.4f}, {0.5f, 0.34f, 0.2f, 1}, false);
-  Shape(t, "Crown", Mesh::Sphere(), {0.27f, 0.62f, 0.3f, 1}, {0, 3.4f, 0}, {2.6f, 2.8f, 2.6f});
+  MeshPart(t, "Crown", Mesh::Sphere(), {0.27f, 0.62f, 0.3f, 1}, {0, 3.4f, 0}, {2.6f, 2.8f, 2.6f});
 }
 
 void Lamp(engine::Object& plaza, vec3 at) {
@@ -150,7 +142,7 @@ void BuildPlaza(engine::Scene& scene) {
 
 // A glowing arrow over something the current task asks the player to tap.
 void Pointer(engine::Object& over, float height) {
-  Shape(over, "Pointer", Mesh::Cone(), c::kAccent, {0, height, 0}, {1.0f, 1.3f, 1.0f}, true)
+  MeshPart(over, "Pointer", Mesh::Cone(), c::kAccent, {0, height, 0}, {1.0f, 1.3f, 1.0f}, true)
       .transform()
       .setLocalEulerAngles({180, 0, 0});
 }
@@ -168,31 +160,6 @@ engine::Object& TrainingCitizen(engine::Scene& scene, const std::string& name, i
   return person;
 }
 
-engine::Object& TimeUpMarker(engine::Scene& scene) {
-  engine::Object& t = scene.CreateObject("TimeUp");
-  t.transform().setPosition(DataCenter.TimeUpBase);
-  auto& text = t.AddComponent<engine::TextMesh>("+ TIME");
-  text.characterSize = 0.9f;
-  text.colour = {0.2f, 0.85f, 0.35f, 1};
-  text.bold = true;
-  text.outline = true;
-  text.outlineColour = {1, 1, 1, 1};
-  return t;
-}
-
-engine::Object& TurnButton(engine::Object& camera, const char* name, vec3 at, float pointing) {
-  engine::Object& b = camera.scene().CreateObject(name, &camera);
-  b.transform().setLocalPosition(at);
-  b.AddComponent<engine::BoxCollider>().size = {0.55f, 0.55f, 0.1f};
-  Shape(b, "Disc", Mesh::Cylinder(), {0.15f, 0.2f, 0.3f, 0.85f}, {0, 0, 0.02f}, {0.5f, 0.02f, 0.5f})
-      .transform()
-      .setLocalEulerAngles({90, 0, 0});
-  Shape(b, "Arrow", Mesh::Cone(), {1.0f, 0.8f, 0.2f, 1}, {0, 0, 0}, {0.22f, 0.3f, 0.05f}, true)
-      .transform()
-      .setLocalEulerAngles({0, 0, pointing});
-  return b;
-}
-
 struct View {
   engine::Object* rig;
   engine::Object* cameraPo;
@@ -208,8 +175,8 @@ View BuildView(engine::Scene& scene) {
   body.mass = 1.0f;
   body.freezeRotation = true;
   rig.AddComponent<engine::SphereCollider>().radius = 0.9f;
-  Shape(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 0.6f}, {0, -0.85f, 0}, {2.6f, 0.05f, 2.6f}, true);
-  Shape(rig, "Beacon", Mesh::Sphere(), {0.3f, 0.85f, 1.0f, 1}, {0, 0.2f, 0}, vec3(0.5f), true);
+  MeshPart(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 0.6f}, {0, -0.85f, 0}, {2.6f, 0.05f, 2.6f}, true);
+  MeshPart(rig, "Beacon", Mesh::Sphere(), {0.3f, 0.85f, 1.0f, 1}, {0, 0.2f, 0}, vec3(0.5f), true);
 
   engine::Object& cameraPo = scene.CreateObject("CameraPo");
   cameraPo.transform().setPosition({kRigStart.x, 0, kRigStart.z});
@@ -497,8 +464,8 @@ void BuildTrainingScene(engine::Scene& scene) {
   // Grey under a pulsing red cross, as the fallen look in a mission.
   engine::Object& cross = scene.CreateObject("FallenMarker", &dead);
   cross.transform().setLocalPosition({0, 1.6f, 0});
-  Shape(cross, "Bar", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0, 0}, {0.22f, 0.8f, 0.22f}, true);
-  Shape(cross, "Cross", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0.1f, 0}, {0.7f, 0.22f, 0.22f}, true);
+  MeshPart(cross, "Bar", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0, 0}, {0.22f, 0.8f, 0.22f}, true);
+  MeshPart(cross, "Cross", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0.1f, 0}, {0.7f, 0.22f, 0.22f}, true);
   Pointer(cross, 1.4f);  // goes with the cross: the look greys everything else
   cross.SetActive(false);
   dead.AddComponent<FallenLook>().Marker = &cross;

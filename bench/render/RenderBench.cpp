@@ -1,13 +1,13 @@
 // What a frame costs at 1280x720 (Mesa's llvmpipe under Xvfb on CI): the showcase street corner
 // and the whole city with 60 walking figures, each with its draw calls, and the time from process
 // start to the first drawn frame. Needs a display (see CMakeLists.txt).
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/app/SdlFrontEnd.h"
 #include "engine/core/Engine.h"
@@ -90,6 +90,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

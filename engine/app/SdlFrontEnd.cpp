@@ -145,7 +145,6 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(Engine& engine, const WindowOptio
       lastError = why;
       continue;  // the destructor frees this window and context
     }
-    DebugLog("window: " + front->renderer_->description());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the front end holds its own
     return front;
   }
@@ -215,7 +214,8 @@ int SdlFrontEnd::FingerPointer(int64_t finger, bool create) {
 
 void SdlFrontEnd::ReleaseAllPointers() {
   Input& input = engine_.input();
-  if (mouseDown_) input.PointerUp(kMousePointer, input.Find(kMousePointer) ? input.Find(kMousePointer)->position : glm::vec2(0.0f));
+  if (mouseDown_)
+    input.PointerUp(kMousePointer, input.Find(kMousePointer) ? input.Find(kMousePointer)->position : glm::vec2(0.0f));
   mouseDown_ = false;
   for (size_t i = 0; i < fingers_.size(); ++i) {
     if (fingers_[i] == -1) continue;
@@ -256,7 +256,8 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const glm::vec2 at(e.tfinger.x * static_cast<float>(drawable_.x), (1.0f - e.tfinger.y) * static_cast<float>(drawable_.y));
+      const glm::vec2 at(e.tfinger.x * static_cast<float>(drawable_.x),
+                         (1.0f - e.tfinger.y) * static_cast<float>(drawable_.y));
       const int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) break;
       if (e.type == SDL_FINGERDOWN) input.PointerDown(id, at);
@@ -275,13 +276,30 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& e) {
         input.BackKey();
       }
       switch (sc) {
-        case SDL_SCANCODE_W: case SDL_SCANCODE_UP: keys_.Set(KeyPad::kUp, down); break;
-        case SDL_SCANCODE_S: case SDL_SCANCODE_DOWN: keys_.Set(KeyPad::kDown, down); break;
-        case SDL_SCANCODE_A: case SDL_SCANCODE_LEFT: keys_.Set(KeyPad::kLeft, down); break;
-        case SDL_SCANCODE_D: case SDL_SCANCODE_RIGHT: keys_.Set(KeyPad::kRight, down); break;
-        case SDL_SCANCODE_Q: keys_.Set(KeyPad::kTurnLeft, down); break;
-        case SDL_SCANCODE_E: keys_.Set(KeyPad::kTurnRight, down); break;
-        default: break;
+        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_UP:
+          keys_.Set(KeyPad::kUp, down);
+          break;
+        case SDL_SCANCODE_S:
+        case SDL_SCANCODE_DOWN:
+          keys_.Set(KeyPad::kDown, down);
+          break;
+        case SDL_SCANCODE_A:
+        case SDL_SCANCODE_LEFT:
+          keys_.Set(KeyPad::kLeft, down);
+          break;
+        case SDL_SCANCODE_D:
+        case SDL_SCANCODE_RIGHT:
+          keys_.Set(KeyPad::kRight, down);
+          break;
+        case SDL_SCANCODE_Q:
+          keys_.Set(KeyPad::kTurnLeft, down);
+          break;
+        case SDL_SCANCODE_E:
+          keys_.Set(KeyPad::kTurnRight, down);
+          break;
+        default:
+          break;
       }
       break;
     }

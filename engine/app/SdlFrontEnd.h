@@ -6,11 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/app/FrontEnd.h"
 
@@ -73,6 +72,7 @@ class SdlFrontEnd : public FrontEnd {
   bool closed() const override { return closed_; }
 
   Renderer& renderer() { return *renderer_; }
+  SDL_Window* window() const { return window_; }
   glm::ivec2 drawableSize() const { return drawable_; }
   KeyPad& keys() { return keys_; }
   // What GL context the window got ("OpenGL ES 3.2 Mesa ..., llvmpipe").

@@ -1,9 +1,8 @@
 #include "engine/render/AdOverlayPainter.h"
 
 #include <cmath>
-#include <string>
-
 #include <glm/mat4x4.hpp>
+#include <string>
 
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/OfflineAds.h"
@@ -52,13 +51,17 @@ void AdOverlayPainter::Paint(const AdOverlay& o, glm::vec2 screen, QuadList& out
     const float bh = std::round(kBannerHeight * h);
     const Rect strip{{0.0f, o.bannerPosition == BannerPosition::Top ? screen.y - bh : 0.0f}, {screen.x, bh}};
     out.Add(px, strip, kCard);
-    out.Add(px, Rect{{strip.min.x, strip.min.y + (o.bannerPosition == BannerPosition::Top ? 0.0f : bh - 3.0f)}, {screen.x, 3.0f}}, kAccent);
+    out.Add(px,
+            Rect{{strip.min.x, strip.min.y + (o.bannerPosition == BannerPosition::Top ? 0.0f : bh - 3.0f)},
+                 {screen.x, 3.0f}},
+            kAccent);
     const Rect tag{{strip.min.x + bh * 0.2f, strip.min.y + bh * 0.25f}, {bh * 0.8f, bh * 0.5f}};
     out.Add(px, tag, kAccent, {}, bh * 0.12f);
     painter_.PaintText(out, px, tag, Text("Ad", kWhite, true), bh * 0.32f, 1.0f, true);
-    painter_.PaintText(out, px, Rect{{tag.max().x + bh * 0.3f, strip.min.y}, {screen.x - tag.max().x - bh * 0.5f, bh}},
-                       Text("Dogwatch Dog Shop: five good dogs are waiting for you!", kInk, false, HorizontalAlign::Left),
-                       bh * 0.38f, 1.0f, true);
+    painter_.PaintText(
+        out, px, Rect{{tag.max().x + bh * 0.3f, strip.min.y}, {screen.x - tag.max().x - bh * 0.5f, bh}},
+        Text("Dogwatch Dog Shop: five good dogs are waiting for you!", kInk, false, HorizontalAlign::Left), bh * 0.38f,
+        1.0f, true);
   }
   if (!o.up()) return;
 
@@ -70,7 +73,8 @@ void AdOverlayPainter::Paint(const AdOverlay& o, glm::vec2 screen, QuadList& out
   const float aspect = picture ? picture->aspect() : 16.0f / 9.0f;
   const Rect card = FitInside(Rect{area.min, {area.size.x, area.size.y}}, aspect * 0.92f);
   out.Add(px, card, kCard, {}, h * 0.02f);
-  const Rect frame{{card.min.x + card.size.x * 0.04f, card.min.y + card.size.y * 0.22f}, {card.size.x * 0.92f, card.size.y * 0.74f}};
+  const Rect frame{{card.min.x + card.size.x * 0.04f, card.min.y + card.size.y * 0.22f},
+                   {card.size.x * 0.92f, card.size.y * 0.74f}};
   if (picture) {
     out.Add(px, FitInside(frame, aspect), kWhite, {QuadTexture::Kind::Picture, picture});
   }
@@ -80,7 +84,8 @@ void AdOverlayPainter::Paint(const AdOverlay& o, glm::vec2 screen, QuadList& out
 
   const int seconds = static_cast<int>(std::ceil(std::max(o.secondsLeft, 0.0f)));
   painter_.PaintText(out, px, Rect{{h * 0.04f, h * 0.02f}, {screen.x * 0.6f, h * 0.1f}},
-                     Text((video ? "Reward in " : "Closes in ") + std::to_string(seconds) + " s", kWhite, false, HorizontalAlign::Left),
+                     Text((video ? "Reward in " : "Closes in ") + std::to_string(seconds) + " s", kWhite, false,
+                          HorizontalAlign::Left),
                      kTextSize * h, 1.0f, true);
 
   const Rect button = AdOverlay::ButtonRect(screen);

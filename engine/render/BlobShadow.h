@@ -15,9 +15,9 @@ class BlobShadow : public Cloneable<BlobShadow> {
   // Above this height over the ground the shadow has faded away.
   static constexpr float kFadeHeight = 3.0f;
 
-  float radius = 0.45f;   // world units, whatever the object's scale
+  float radius = 0.45f;             // world units, whatever the object's scale
   float opacity = kDefaultOpacity;  // darkness at the middle of the disc, in [0, 1]
-  float groundHeight = 0.0f;  // world y of the ground under the object
+  float groundHeight = 0.0f;        // world y of the ground under the object
 };
 
 }  // namespace engine

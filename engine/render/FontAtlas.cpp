@@ -1,9 +1,9 @@
 #include "engine/render/FontAtlas.h"
 
-#include <cmath>
-
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
+
+#include <cmath>
 
 #include "engine/render/FontFace.h"
 
@@ -26,7 +26,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const FontFace& face, int pixelHeight
 
   // Start from a side that usually fits and double it until every glyph does.
   int side = 128;
-  while (side < kMaxAtlasSide && side * side < kCount * (pixelHeight * oversample + 2) * (pixelHeight * oversample + 2) / 2) {
+  while (side < kMaxAtlasSide &&
+         side * side < kCount * (pixelHeight * oversample + 2) * (pixelHeight * oversample + 2) / 2) {
     side *= 2;
   }
   std::unique_ptr<FontAtlas> atlas(new FontAtlas());

@@ -4,21 +4,20 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace engine {
 
 class FontFace;
 
 struct Glyph {
-  glm::vec2 min{0.0f};    // quad corners relative to the pen on the baseline, pixels, y up
+  glm::vec2 min{0.0f};  // quad corners relative to the pen on the baseline, pixels, y up
   glm::vec2 max{0.0f};
   glm::vec2 uvMin{0.0f};  // texture coordinates of min and max (v counts rows from the top row)
   glm::vec2 uvMax{0.0f};
-  float advance = 0.0f;   // how far the pen moves, pixels
+  float advance = 0.0f;  // how far the pen moves, pixels
 };
 
 class FontAtlas {
@@ -33,8 +32,8 @@ class FontAtlas {
 
   const FontFace& face() const { return *face_; }
   int pixelHeight() const { return pixelHeight_; }
-  float ascent() const { return ascent_; }     // pixels above the baseline
-  float descent() const { return descent_; }   // pixels below it (positive)
+  float ascent() const { return ascent_; }    // pixels above the baseline
+  float descent() const { return descent_; }  // pixels below it (positive)
   float lineAdvance() const { return lineAdvance_; }
   // The glyph for a character, or the fallback's for one the atlas lacks.
   const Glyph& Find(uint32_t codepoint) const;

@@ -11,7 +11,8 @@ FontLibrary::FontLibrary(FontSearch search) : search_(std::move(search)) {}
 
 int FontLibrary::QuantisedSize(float pixels) {
   if (!std::isfinite(pixels)) pixels = static_cast<float>(kMinPixels);
-  int size = static_cast<int>(std::lround(std::clamp(pixels, static_cast<float>(kMinPixels), static_cast<float>(kMaxPixels))));
+  int size =
+      static_cast<int>(std::lround(std::clamp(pixels, static_cast<float>(kMinPixels), static_cast<float>(kMaxPixels))));
   if (size > kLargeFrom) size = (size + kLargeStep / 2) / kLargeStep * kLargeStep;
   return std::min(size, kMaxPixels);
 }

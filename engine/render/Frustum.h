@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>

@@ -3,9 +3,9 @@
 // Only for use while the renderer's context is current.
 #pragma once
 
-#include <utility>
-
 #include <epoxy/gl.h>
+
+#include <utility>
 
 namespace engine::gl {
 

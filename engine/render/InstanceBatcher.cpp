@@ -19,8 +19,8 @@ void InstanceBatcher::Add(std::shared_ptr<const Mesh> mesh, const glm::mat4& mod
                           bool emissive, float viewDepth) {
   if (!mesh || mesh->indices().empty()) return;
   const bool transparent = colour.a < kOpaqueAlpha;
-  entries_.push_back(Entry{std::move(mesh), InstanceData{model, colour, {emissive ? 1.0f : 0.0f, 0, 0, 0}},
-                           viewDepth, transparent});
+  entries_.push_back(
+      Entry{std::move(mesh), InstanceData{model, colour, {emissive ? 1.0f : 0.0f, 0, 0, 0}}, viewDepth, transparent});
 }
 
 void InstanceBatcher::Build() {

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <map>
-#include <mutex>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <map>
+#include <mutex>
 
 namespace engine {
 namespace {

@@ -5,11 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 namespace engine {
 
@@ -49,8 +48,8 @@ class Mesh {
   static std::shared_ptr<const Mesh> Plane();
 
   // How many segments round shapes have around their axis: low-poly, but round enough.
-  static constexpr int kRoundSegments = 14;
-  static constexpr int kSphereRings = 8;
+  static constexpr int kRoundSegments = 10;
+  static constexpr int kSphereRings = 6;
 
  private:
   std::string name_;

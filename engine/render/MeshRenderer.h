@@ -2,9 +2,8 @@
 // the renderer draws all of a mesh's copies in a single instanced call.
 #pragma once
 
-#include <memory>
-
 #include <glm/vec4.hpp>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/render/Mesh.h"

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/mat2x2.hpp>
+#include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <map>
 #include <memory>
 #include <mutex>
-
-#include <glm/common.hpp>
-#include <glm/mat2x2.hpp>
-#include <glm/trigonometric.hpp>
-#include <glm/vec3.hpp>
-#include <glm/geometric.hpp>
-#include <glm/gtc/constants.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 namespace engine {
 namespace {
@@ -74,7 +73,7 @@ Shape Polygon(std::vector<vec2> v) {
               const vec2 e = v[j] - v[i], w = p - v[i];
               const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
               d = std::min(d, glm::dot(b, b));
-              const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+              const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
               if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
             }
             return s * std::sqrt(d);
@@ -131,8 +130,10 @@ class Painter {
     Picture pic{w_, h_, std::vector<uint8_t>(px_.size() * 4)};
     for (int y = 0; y < h_; ++y) {
       for (int x = 0; x < w_; ++x) {
-        const vec4 c = glm::clamp(px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)], 0.0f, 1.0f);
-        uint8_t* out = &pic.rgba[(static_cast<size_t>(h_ - 1 - y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
+        const vec4 c =
+            glm::clamp(px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)], 0.0f, 1.0f);
+        uint8_t* out =
+            &pic.rgba[(static_cast<size_t>(h_ - 1 - y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
         for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
       }
     }
@@ -152,9 +153,7 @@ const vec4 kInk{0.16f, 0.17f, 0.2f, 1.0f};
 
 // --- Icons -------------------------------------------------------------------------------------
 
-Shape Speaker() {
-  return Union(Box({22, 48}, {46, 80}, 3), Polygon({{40, 50}, {70, 26}, {70, 102}, {40, 78}}));
-}
+Shape Speaker() { return Union(Box({22, 48}, {46, 80}, 3), Polygon({{40, 50}, {70, 26}, {70, 102}, {40, 78}})); }
 
 Picture SoundOn() {
   Painter p(kIconSize, kIconSize);
@@ -238,7 +237,16 @@ Picture Bomb() {
     const float t = std::clamp(glm::length(q - vec2(42, 72)) / 70.0f, 0.0f, 1.0f);
     return glm::mix(vec4(0.45f, 0.47f, 0.52f, 1.0f), vec4(0.1f, 0.1f, 0.12f, 1.0f), t);
   });
-  p.Fill(Polygon({{100, 122}, {104, 110}, {116, 112}, {106, 104}, {112, 94}, {100, 100}, {90, 92}, {94, 106}, {84, 112}, {96, 112}}),
+  p.Fill(Polygon({{100, 122},
+                  {104, 110},
+                  {116, 112},
+                  {106, 104},
+                  {112, 94},
+                  {100, 100},
+                  {90, 92},
+                  {94, 106},
+                  {84, 112},
+                  {96, 112}}),
          vec4(1.0f, 0.8f, 0.1f, 1.0f));
   return p.Finish();
 }
@@ -252,7 +260,8 @@ Shape BoltShape(float scale = 1.0f) {
 Shape PawShape(float scale = 1.0f) {
   auto at = [&](vec2 q) { return vec2(64) + (q - vec2(64)) * scale; };
   Shape paw = Ellipse(at({64, 46}), vec2(28, 24) * scale);
-  for (vec2 toe : {vec2(30, 74), vec2(50, 94), vec2(78, 94), vec2(98, 74)}) paw = Union(paw, Ellipse(at(toe), vec2(11, 14) * scale));
+  for (vec2 toe : {vec2(30, 74), vec2(50, 94), vec2(78, 94), vec2(98, 74)})
+    paw = Union(paw, Ellipse(at(toe), vec2(11, 14) * scale));
   return paw;
 }
 
@@ -274,6 +283,15 @@ Picture Tile(const Shape& symbol) {
   Painter p(kIconSize, kIconSize);
   p.Fill(Cut(Box({4, 4}, {124, 124}, 22), symbol), kWhite);
   return p.Finish();
+}
+
+// A stopwatch: the extra time a video buys.
+Shape StopwatchShape() {
+  Shape s = Ring({64, 58}, 34, 6);
+  s = Union(s, Segment({64, 58}, {64, 80}, 5));
+  s = Union(s, Segment({64, 58}, {80, 50}, 5));
+  s = Union(s, Box({56, 96}, {72, 106}, 2));
+  return s;
 }
 
 Picture StickPad() {
@@ -348,15 +366,15 @@ void Street(Painter& p) {
 
 void Dog(Painter& p, vec2 at, float s, vec4 coat) {
   auto q = [&](float x, float y) { return at + vec2(x, y) * s; };
-  p.Fill(Segment(q(-16, 10), q(-24, 22), 2.5f * s), coat);                         // tail
-  p.Fill(Box(q(-18, 0), q(-12, 12), 2 * s), coat);                                // back legs
-  p.Fill(Box(q(8, 0), q(14, 12), 2 * s), coat);                                   // front legs
-  p.Fill(Box(q(-20, 10), q(16, 24), 6 * s), coat);                                // body
-  p.Fill(Circle(q(20, 28), 9 * s), coat);                                        // head
-  p.Fill(Ellipse(q(28, 25), vec2(6, 4) * s), coat);                               // muzzle
-  p.Fill(Ellipse(q(15, 33), vec2(3.5f, 7) * s), coat * vec4(0.7f, 0.7f, 0.7f, 1)); // ear
-  p.Fill(Circle(q(22, 31), 1.6f * s), kInk);                                      // eye
-  p.Fill(Circle(q(33, 26), 1.8f * s), kInk);                                      // nose
+  p.Fill(Segment(q(-16, 10), q(-24, 22), 2.5f * s), coat);                          // tail
+  p.Fill(Box(q(-18, 0), q(-12, 12), 2 * s), coat);                                  // back legs
+  p.Fill(Box(q(8, 0), q(14, 12), 2 * s), coat);                                     // front legs
+  p.Fill(Box(q(-20, 10), q(16, 24), 6 * s), coat);                                  // body
+  p.Fill(Circle(q(20, 28), 9 * s), coat);                                           // head
+  p.Fill(Ellipse(q(28, 25), vec2(6, 4) * s), coat);                                 // muzzle
+  p.Fill(Ellipse(q(15, 33), vec2(3.5f, 7) * s), coat * vec4(0.7f, 0.7f, 0.7f, 1));  // ear
+  p.Fill(Circle(q(22, 31), 1.6f * s), kInk);                                        // eye
+  p.Fill(Circle(q(33, 26), 1.8f * s), kInk);                                        // nose
 }
 
 Picture Loading1() {
@@ -444,6 +462,7 @@ struct Library {
     add("StickKnob", Knob);
     add("SpeedUpIcon", [] { return Tile(BoltShape(0.72f)); });
     add("GoDogIcon", [] { return Tile(PawShape(0.72f)); });
+    add("TimeBonus", [] { return Tile(StopwatchShape()); });
   }
 };
 
@@ -462,7 +481,8 @@ const Picture* PictureLibrary::Find(std::string_view name) {
   if (!e.painted && e.painter) {
     Picture pic = e.painter();
     // A painter that made nothing usable counts as unknown rather than a broken texture.
-    if (pic.width <= 0 || pic.height <= 0 || pic.rgba.size() != static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4) {
+    if (pic.width <= 0 || pic.height <= 0 ||
+        pic.rgba.size() != static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4) {
       return nullptr;
     }
     e.painted = std::make_unique<Picture>(std::move(pic));

@@ -4,7 +4,7 @@
 // Built in: SoundOn, SoundOff, Loading1, Loading2, Loading3 (the loading screen's scenes),
 // Circle (also as Dot), Ring, Knob (also as StickKnob), StickPad (the joystick's pad),
 // ArrowLeft, ArrowRight, ArrowUp, Clock, Coin, Bomb, Paw, Bolt, Star, Heart, Check, Cross, Play,
-// SpeedUpIcon and GoDogIcon (the items' tiles, their symbol cut out). Icons are white or
+// SpeedUpIcon, GoDogIcon and TimeBonus (the items' tiles, their symbol cut out). Icons are white or
 // near-white where they should take the image's tint. "RoundedPanel" is no picture but a look: the renderer draws the
 // image as a rounded panel of its colour.
 #pragma once

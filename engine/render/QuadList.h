@@ -4,12 +4,11 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "engine/ui/Rect.h"
 

@@ -4,11 +4,10 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <unordered_map>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <unordered_map>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -153,7 +152,8 @@ struct Renderer::Impl {
   long frames = 0;
   GLint maxSamples = 0;
   int screenSamples = 1;
-  Target screenTarget;
+  Target screenTarget, resolveTarget;
+  bool toldOfErrors = false;
 
   bool Init(std::string* error);
   void Stream(const void* data, size_t bytes);
@@ -164,7 +164,18 @@ struct Renderer::Impl {
   void DrawCamera(Scene& scene, const Camera& camera, glm::ivec2 drawable);
   void DrawQuads(const glm::mat4& projection, bool depthTest);
   void SweepMeshes();
+  // Tells of the first GL error of the run (a driver that refuses something), once.
+  void CheckErrors();
 };
+
+void Renderer::Impl::CheckErrors() {
+  const GLenum e = glGetError();
+  if (e == GL_NO_ERROR || toldOfErrors) return;
+  toldOfErrors = true;
+  DebugLog("render: GL error " + std::to_string(e) + " while drawing a frame (told once)");
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
 
 bool Renderer::Impl::Init(std::string* error) {
   es = !epoxy_is_desktop_gl();
@@ -178,15 +189,17 @@ bool Renderer::Impl::Init(std::string* error) {
   description = std::string(v ? v : "?") + ", " + (r ? r : "?");
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   const std::string renderer = r ? r : "";
-  const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-                        renderer.find("SwiftShader") != std::string::npos || renderer.find("swrast") != std::string::npos;
+  const bool software =
+      renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+      renderer.find("SwiftShader") != std::string::npos || renderer.find("swrast") != std::string::npos;
   screenSamples = software ? 1 : kHardwareSamples;
   if (const char* env = std::getenv("DOGWATCH_MSAA")) screenSamples = std::atoi(env);
   screenSamples = std::clamp(screenSamples, 1, std::max(1, static_cast<int>(maxSamples)));
 
   std::string log;
   meshProgram = ShaderProgram::Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, es, &log);
-  if (meshProgram) shadowProgram = ShaderProgram::Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, es, &log);
+  if (meshProgram)
+    shadowProgram = ShaderProgram::Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, es, &log);
   if (shadowProgram) quadProgram = ShaderProgram::Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, es, &log);
   if (!quadProgram) {
     if (error) *error = "cannot build the shaders: " + log;
@@ -251,9 +264,11 @@ GpuMesh* Renderer::Impl::Upload(const std::shared_ptr<const Mesh>& mesh) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
                mesh->vertices().data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices.id());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(uint32_t)),
                mesh->indices().data(), GL_STATIC_DRAW);
@@ -278,7 +293,8 @@ GLuint Renderer::Impl::TextureFor(const QuadTexture& t) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (t.kind == QuadTexture::Kind::Glyphs) {
     const auto* atlas = static_cast<const FontAtlas*>(t.source);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width(), atlas->height(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas->pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width(), atlas->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas->pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   } else {
     // Premultiplied, so that filtering never bleeds the colour of see-through pixels into edges,
@@ -316,14 +332,16 @@ void Renderer::Impl::Collect(Scene& scene) {
     glm::mat4 parent;
   };
   std::vector<Frame> stack;
-  for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it) stack.push_back({it->get(), glm::mat4(1.0f)});
+  for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it)
+    stack.push_back({it->get(), glm::mat4(1.0f)});
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
     Object& o = *f.object;
     if (!o.activeSelf()) continue;
     const Transform& t = o.transform();
-    const glm::mat4 model = glm::scale(glm::translate(f.parent, t.localPosition()) * glm::mat4_cast(t.localRotation()), t.localScale());
+    const glm::mat4 model =
+        glm::scale(glm::translate(f.parent, t.localPosition()) * glm::mat4_cast(t.localRotation()), t.localScale());
     for (const auto& c : o.components()) {
       if (!c->alive()) continue;
       if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
@@ -342,7 +360,8 @@ void Renderer::Impl::Collect(Scene& scene) {
     }
     for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) stack.push_back({it->get(), model});
   }
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 void Renderer::Impl::DrawQuads(const glm::mat4& projection, bool depthTest) {
@@ -359,7 +378,8 @@ void Renderer::Impl::DrawQuads(const glm::mat4& projection, bool depthTest) {
       const uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
       std::memcpy(&idx[q * 6], quad, sizeof quad);
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
     quadIndexCapacity = capacity;
   }
   Stream(quads.vertices().data(), quads.vertices().size() * sizeof(QuadVertex));
@@ -369,7 +389,7 @@ void Renderer::Impl::DrawQuads(const glm::mat4& projection, bool depthTest) {
   attrib(0, 3, offsetof(QuadVertex, position));
   attrib(1, 2, offsetof(QuadVertex, uv));
   attrib(2, 4, offsetof(QuadVertex, colour));
-  attrib(3, 4, offsetof(QuadVertex, local));  // local and half, side by side
+  attrib(3, 4, offsetof(QuadVertex, local));   // local and half, side by side
   attrib(4, 2, offsetof(QuadVertex, radius));  // radius and kind, side by side
   glUseProgram(quadProgram->id());
   glUniformMatrix4fv(quadProgram->Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
@@ -456,11 +476,14 @@ void Renderer::Impl::DrawCamera(Scene& scene, const Camera& camera, glm::ivec2 d
     glBindBuffer(GL_ARRAY_BUFFER, instances);
     const size_t base = b.first * sizeof(InstanceData);
     for (GLuint i = 0; i < 4; ++i) {
-      glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                            reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + i * sizeof(glm::vec4)));
+      glVertexAttribPointer(
+          2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+          reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + i * sizeof(glm::vec4)));
     }
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<const void*>(base + offsetof(InstanceData, colour)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<const void*>(base + offsetof(InstanceData, params)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + offsetof(InstanceData, colour)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + offsetof(InstanceData, params)));
     glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(b.count) * g->indexCount / 3;
@@ -481,8 +504,10 @@ void Renderer::Impl::DrawCamera(Scene& scene, const Camera& camera, glm::ivec2 d
     glUniform2f(shadowProgram->Uniform("uFogRange"), l.fogStart, std::max(l.fogEnd, l.fogStart + 1.0f));
     glBindVertexArray(shadowVao.id());
     Stream(visibleShadows.data(), visibleShadows.size() * sizeof(ShadowDisc));
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowDisc), reinterpret_cast<const void*>(offsetof(ShadowDisc, disc)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowDisc), reinterpret_cast<const void*>(offsetof(ShadowDisc, shade)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowDisc),
+                          reinterpret_cast<const void*>(offsetof(ShadowDisc, disc)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowDisc),
+                          reinterpret_cast<const void*>(offsetof(ShadowDisc, shade)));
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -534,7 +559,9 @@ void Renderer::Impl::DrawFrame(Scene& scene, glm::ivec2 drawable) {
   adPainter.Paint(scene, glm::vec2(drawable), quads);
   // A widget turned about x or y (a spinning timer picture) reaches out of the screen's plane: the
   // depth range is wide enough that no part of it is clipped.
-  DrawQuads(glm::ortho(0.0f, static_cast<float>(drawable.x), 0.0f, static_cast<float>(drawable.y), -kOverlayDepth, kOverlayDepth), false);
+  DrawQuads(glm::ortho(0.0f, static_cast<float>(drawable.x), 0.0f, static_cast<float>(drawable.y), -kOverlayDepth,
+                       kOverlayDepth),
+            false);
   glDepthMask(GL_TRUE);
   if (++frames % kMeshSweepFrames == 0) SweepMeshes();
   drewFrame = true;
@@ -553,10 +580,15 @@ void Renderer::Draw(Scene& scene, glm::ivec2 drawable) {
   if (drawable.x <= 0 || drawable.y <= 0) return;  // a minimised window
   if (impl_->screenSamples > 1) {
     const GLuint window = CurrentFramebuffer();
-    if (impl_->screenTarget.Ensure(drawable, impl_->screenSamples, true)) {
+    if (impl_->screenTarget.Ensure(drawable, impl_->screenSamples, true) &&
+        impl_->resolveTarget.Ensure(drawable, 0, false)) {
       impl_->DrawFrame(scene, drawable);
-      Blit(impl_->screenTarget.fbo.id(), window, drawable);
+      // Resolved into a plain target of the same format first: ES only resolves between equal
+      // formats, and the window's need not be ours.
+      Blit(impl_->screenTarget.fbo.id(), impl_->resolveTarget.fbo.id(), drawable);
+      Blit(impl_->resolveTarget.fbo.id(), window, drawable);
       glBindFramebuffer(GL_FRAMEBUFFER, window);
+      impl_->CheckErrors();
       return;
     }
     // No multisampled target to be had: plain edges from now on.
@@ -564,6 +596,7 @@ void Renderer::Draw(Scene& scene, glm::ivec2 drawable) {
     glBindFramebuffer(GL_FRAMEBUFFER, window);
   }
   impl_->DrawFrame(scene, drawable);
+  impl_->CheckErrors();
 }
 
 void Renderer::DrawEmpty(glm::ivec2 drawable) {
@@ -579,13 +612,17 @@ std::optional<FrameImage> Renderer::Capture(Scene& scene, glm::ivec2 size, std::
     if (error) *error = "there is no frame to capture";
     return std::nullopt;
   }
+  while (glGetError() != GL_NO_ERROR) {
+  }  // only this capture's own errors count below
   const GLuint previous = CurrentFramebuffer();
-  const int samples = std::clamp(std::max(impl_->screenSamples, kCaptureSamples), 1, std::max(1, static_cast<int>(impl_->maxSamples)));
+  const int samples =
+      std::clamp(std::max(impl_->screenSamples, kCaptureSamples), 1, std::max(1, static_cast<int>(impl_->maxSamples)));
   // Drawn into a multisampled target, then resolved into a plain one to read.
   Target drawn, resolved;
   if (!drawn.Ensure(size, samples, true) || !resolved.Ensure(size, 0, false)) {
     glBindFramebuffer(GL_FRAMEBUFFER, previous);
-    if (error) *error = "the GPU cannot make an offscreen frame of " + std::to_string(size.x) + "x" + std::to_string(size.y);
+    if (error)
+      *error = "the GPU cannot make an offscreen frame of " + std::to_string(size.x) + "x" + std::to_string(size.y);
     return std::nullopt;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, drawn.fbo.id());

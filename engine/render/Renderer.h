@@ -5,13 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 namespace engine {
 
@@ -21,11 +20,11 @@ class Scene;
 struct RenderStats {
   int drawCalls = 0;
   int cameras = 0;
-  int instances = 0;   // mesh copies drawn, after culling
-  int culled = 0;      // mesh copies skipped as out of view
+  int instances = 0;  // mesh copies drawn, after culling
+  int culled = 0;     // mesh copies skipped as out of view
   int triangles = 0;
   int shadows = 0;
-  int quads = 0;       // widget, picture and glyph quads
+  int quads = 0;  // widget, picture and glyph quads
 };
 
 // One sun and a sky. Tuned so that a face turned to the sky shows its colour as given (sky plus

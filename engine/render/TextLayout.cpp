@@ -112,9 +112,15 @@ TextLayout LayOutText(const FontAtlas& atlas, std::string_view text, const TextL
   const float blockHeight = static_cast<float>(lines.size() - 1) * advance + ascent + descent;
   float top = 0.0f;
   switch (o.vertical) {
-    case VerticalAlign::Top: top = o.box.max().y; break;
-    case VerticalAlign::Middle: top = o.box.centre().y + blockHeight * 0.5f; break;
-    case VerticalAlign::Bottom: top = o.box.min.y + blockHeight; break;
+    case VerticalAlign::Top:
+      top = o.box.max().y;
+      break;
+    case VerticalAlign::Middle:
+      top = o.box.centre().y + blockHeight * 0.5f;
+      break;
+    case VerticalAlign::Bottom:
+      top = o.box.min.y + blockHeight;
+      break;
   }
   auto snap = [&](float v) { return o.snap ? std::round(v) : v; };
 

@@ -3,10 +3,9 @@
 // or bottom. The result is quads in the rectangle's units, ready to draw.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/ui/Label.h"
 #include "engine/ui/Rect.h"
@@ -27,8 +26,8 @@ struct TextLayoutOptions {
   float scale = 1.0f;  // box units per atlas pixel
   HorizontalAlign horizontal = HorizontalAlign::Centre;
   VerticalAlign vertical = VerticalAlign::Middle;
-  bool wrap = false;   // also break lines at spaces to stay within the box's width
-  bool snap = false;   // put line starts and baselines on whole units (crisp text on a screen)
+  bool wrap = false;  // also break lines at spaces to stay within the box's width
+  bool snap = false;  // put line starts and baselines on whole units (crisp text on a screen)
 };
 
 struct TextLayout {

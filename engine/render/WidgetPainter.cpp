@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Camera.h"
@@ -23,14 +22,22 @@ namespace engine {
 namespace {
 
 // The outline is drawn as copies of the text moved this way, under the text itself.
-constexpr glm::vec2 kOutlineDirections[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+constexpr glm::vec2 kOutlineDirections[8] = {{1, 0},
+                                             {-1, 0},
+                                             {0, 1},
+                                             {0, -1},
+                                             {0.7071f, 0.7071f},
+                                             {-0.7071f, 0.7071f},
+                                             {0.7071f, -0.7071f},
+                                             {-0.7071f, -0.7071f}};
 
 // Whether a widget's draw matrix is the canvas's plain scale and move, so that its text can be
 // laid out straight in screen pixels and snapped to them.
 bool Upright(const Object& o) {
   const Transform& t = o.transform();
   const glm::quat q = t.localRotation();
-  return std::abs(q.w) > 0.99999f && glm::all(glm::lessThan(glm::abs(t.localScale() - glm::vec3(1.0f)), glm::vec3(1e-5f)));
+  return std::abs(q.w) > 0.99999f &&
+         glm::all(glm::lessThan(glm::abs(t.localScale() - glm::vec3(1.0f)), glm::vec3(1e-5f)));
 }
 
 glm::vec4 Multiply(glm::vec4 a, glm::vec4 b) { return a * b; }
@@ -57,10 +64,14 @@ Rect Fit(const Rect& box, float aspect) {
 
 Rect SliderFill(const Rect& r, SliderDirection d, float f) {
   switch (d) {
-    case SliderDirection::LeftToRight: return Rect{r.min, {r.size.x * f, r.size.y}};
-    case SliderDirection::RightToLeft: return Rect{{r.max().x - r.size.x * f, r.min.y}, {r.size.x * f, r.size.y}};
-    case SliderDirection::BottomToTop: return Rect{r.min, {r.size.x, r.size.y * f}};
-    case SliderDirection::TopToBottom: return Rect{{r.min.x, r.max().y - r.size.y * f}, {r.size.x, r.size.y * f}};
+    case SliderDirection::LeftToRight:
+      return Rect{r.min, {r.size.x * f, r.size.y}};
+    case SliderDirection::RightToLeft:
+      return Rect{{r.max().x - r.size.x * f, r.min.y}, {r.size.x * f, r.size.y}};
+    case SliderDirection::BottomToTop:
+      return Rect{r.min, {r.size.x, r.size.y * f}};
+    case SliderDirection::TopToBottom:
+      return Rect{{r.min.x, r.max().y - r.size.y * f}, {r.size.x, r.size.y * f}};
   }
   return r;
 }
@@ -91,8 +102,9 @@ void WidgetPainter::PaintText(QuadList& out, const glm::mat4& m, const Rect& box
   const TextLayout layout = LayOutText(*atlas, label.text(), o);
   const QuadTexture texture{QuadTexture::Kind::Glyphs, atlas};
   if (label.outline && label.outlineColour.a > 0.0f) {
-    // At least a pixel wide, so that small text keeps its rim.
-    const float width = std::max(fontSize * kOutlineFraction, 1.0f / std::max(pixelsPerUnit, 1e-6f));
+    // At least a pixel wide, so that small text keeps its rim, and at most a few.
+    const float unitsPerPixel = 1.0f / std::max(pixelsPerUnit, 1e-6f);
+    const float width = std::clamp(fontSize * kOutlineFraction, unitsPerPixel, kOutlineMaxPixels * unitsPerPixel);
     glm::vec4 rim = label.outlineColour;
     rim.a *= label.colour.a;
     for (glm::vec2 d : kOutlineDirections) {
@@ -102,7 +114,8 @@ void WidgetPainter::PaintText(QuadList& out, const glm::mat4& m, const Rect& box
     }
     glyphQuads_ += layout.glyphs.size() * 8;
   }
-  for (const PlacedGlyph& g : layout.glyphs) out.Add(m, Rect{g.min, g.max - g.min}, label.colour, texture, 0.0f, g.uvMin, g.uvMax);
+  for (const PlacedGlyph& g : layout.glyphs)
+    out.Add(m, Rect{g.min, g.max - g.min}, label.colour, texture, 0.0f, g.uvMin, g.uvMax);
   glyphQuads_ += layout.glyphs.size();
 }
 
@@ -142,7 +155,8 @@ void PaintWidget(WidgetPainter& painter, QuadList& out, RectTransform& rt, Canva
     shown.colour.a *= tint.a;
     if (canvas.overlay() && Upright(o)) {
       // Straight in screen pixels, so that baselines and line starts land on whole pixels.
-      painter.PaintText(out, glm::mat4(1.0f), rt.screenRect(), shown, label->fontSize * canvas.scaleFactor(), 1.0f, true);
+      painter.PaintText(out, glm::mat4(1.0f), rt.screenRect(), shown, label->fontSize * canvas.scaleFactor(), 1.0f,
+                        true);
     } else {
       const float unitsToPixels = glm::length(glm::vec3(m[1])) * pixelsPerWorldUnit;
       painter.PaintText(out, m, r, shown, label->fontSize, unitsToPixels, false);

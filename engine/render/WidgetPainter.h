@@ -21,11 +21,12 @@ class Scene;
 class WidgetPainter {
  public:
   // Looks, in canvas units of the 1280x720 reference.
-  static constexpr float kButtonRadius = 18.0f;          // at most, and at most 30% of the height
-  static constexpr float kButtonLip = 5.0f;              // the darker edge under a button
+  static constexpr float kButtonRadius = 18.0f;  // at most, and at most 30% of the height
+  static constexpr float kButtonLip = 5.0f;      // the darker edge under a button
   static constexpr float kButtonLipShade = 0.72f;
   static constexpr float kSliderRadius = 10.0f;
-  static constexpr float kOutlineFraction = 0.07f;       // outline width per line height
+  static constexpr float kOutlineFraction = 0.07f;  // outline width per line height
+  static constexpr float kOutlineMaxPixels = 4.0f;  // big titles keep a fine rim
 
   // An image of this picture name is a panel of its colour with rounded corners. A button's image
   // always draws that way (with a lip) unless it shows a real picture.

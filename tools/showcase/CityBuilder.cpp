@@ -52,8 +52,14 @@ vec4 Shade(vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 vec4 WallColour(uint32_t seed) {
   static constexpr std::array<vec4, 8> kWalls{{
-      {0.96f, 0.55f, 0.45f, 1}, {0.45f, 0.66f, 0.92f, 1}, {0.98f, 0.82f, 0.42f, 1}, {0.56f, 0.82f, 0.6f, 1},
-      {0.86f, 0.62f, 0.88f, 1}, {0.98f, 0.93f, 0.82f, 1}, {0.5f, 0.82f, 0.85f, 1}, {0.98f, 0.7f, 0.55f, 1},
+      {0.96f, 0.55f, 0.45f, 1},
+      {0.45f, 0.66f, 0.92f, 1},
+      {0.98f, 0.82f, 0.42f, 1},
+      {0.56f, 0.82f, 0.6f, 1},
+      {0.86f, 0.62f, 0.88f, 1},
+      {0.98f, 0.93f, 0.82f, 1},
+      {0.5f, 0.82f, 0.85f, 1},
+      {0.98f, 0.7f, 0.55f, 1},
   }};
   return kWalls[seed % kWalls.size()];
 }
@@ -103,7 +109,8 @@ Object& BuildBuilding(engine::Scene& scene, vec3 at, vec3 size, vec4 wall, uint3
       const float y = 1.9f + static_cast<float>(f) * kFloorHeight;
       for (int c = 0; c < columns; ++c) {
         const bool lit = Next(s) % 5 != 0;
-        const vec3 p = side.out * (side.depth + 0.03f) + side.along * (-span * 0.5f + static_cast<float>(c) * kWindowSpacing) + vec3(0, y, 0);
+        const vec3 p = side.out * (side.depth + 0.03f) +
+                       side.along * (-span * 0.5f + static_cast<float>(c) * kWindowSpacing) + vec3(0, y, 0);
         const vec3 extent = glm::abs(side.along) * 1.3f + vec3(0, 1.5f, 0) + glm::abs(side.out) * 0.06f;
         Part(b, "Window", Mesh::Box(), lit ? kLitWindow : kDarkWindow, p, extent, lit);
       }
@@ -141,7 +148,8 @@ void BuildCityBlock(engine::Scene& scene, glm::vec2 min, glm::vec2 max, uint32_t
   const glm::vec2 mid = (min + max) * 0.5f, size = max - min;
   block.transform().setPosition(vec3(mid.x, 0.0f, mid.y));
   Part(block, "Pavement", Mesh::Box(), kPavement, {0, 0.08f, 0}, {size.x, 0.16f, size.y});
-  Part(block, "Lawn", Mesh::Box(), {0.5f, 0.78f, 0.42f, 1}, {0, 0.1f, 0}, {size.x - 2 * kPavementWidth, 0.16f, size.y - 2 * kPavementWidth});
+  Part(block, "Lawn", Mesh::Box(), {0.5f, 0.78f, 0.42f, 1}, {0, 0.1f, 0},
+       {size.x - 2 * kPavementWidth, 0.16f, size.y - 2 * kPavementWidth});
 
   // Buildings in a row along the block's long side, with gaps for trees.
   const bool alongX = size.x >= size.y;
@@ -160,7 +168,8 @@ void BuildCityBlock(engine::Scene& scene, glm::vec2 min, glm::vec2 max, uint32_t
     cursor += w + Range(s, 2.0f, 5.0f);
     if (cursor + 2.0f < end && Next(s) % 2 == 0) {
       const float tz = (depth * 0.5f - kPavementWidth - 1.2f) * (Next(s) % 2 ? 1.0f : -1.0f);
-      const vec3 tp = alongX ? vec3(mid.x + cursor - 1.0f, 0.16f, mid.y + tz) : vec3(mid.x + tz, 0.16f, mid.y + cursor - 1.0f);
+      const vec3 tp =
+          alongX ? vec3(mid.x + cursor - 1.0f, 0.16f, mid.y + tz) : vec3(mid.x + tz, 0.16f, mid.y + cursor - 1.0f);
       BuildTree(scene, tp, Range(s, 0.8f, 1.2f));
     }
   }

@@ -70,8 +70,8 @@ void AddCounter(engine::Scene& scene, engine::Object& bomb, const engine::Object
 
 void BuildHud(engine::Scene& scene) {
   engine::Object& canvas = ui::Canvas(scene, "Hud");
-  auto& title = ui::Text(canvas, "Title", {{900, 80}, kTitleCentre, ui::anchor::kBottomLeft, {0.5f, 0.5f}},
-                         "Dogwatch", 64.0f, ui::colour::kWhite);
+  auto& title = ui::Text(canvas, "Title", {{900, 80}, kTitleCentre, ui::anchor::kBottomLeft, {0.5f, 0.5f}}, "Dogwatch",
+                         64.0f, ui::colour::kWhite);
   title.bold = true;
   title.outline = true;
   title.outlineColour = {0.12f, 0.2f, 0.4f, 1.0f};
@@ -85,8 +85,9 @@ void BuildHud(engine::Scene& scene) {
                           "Revive 3\nBombs 2\nBad guys 1", 28.0f, ui::colour::kInk, engine::HorizontalAlign::Right);
   counts.vertical = engine::VerticalAlign::Top;
 
-  ui::Button(canvas, "StartBtn", {kStartButtonSize, kStartButtonCentre, ui::anchor::kBottomLeft, {0.5f, 0.5f}}, "Start",
-             kStartButtonColour, [] {}, 40.0f);
+  ui::Button(
+      canvas, "StartBtn", {kStartButtonSize, kStartButtonCentre, ui::anchor::kBottomLeft, {0.5f, 0.5f}}, "Start",
+      kStartButtonColour, [] {}, 40.0f);
 
   ui::Text(canvas, "Explain", {{760, 50}, {640, 40}, ui::anchor::kBottomLeft, {0.5f, 0.5f}},
            "Tap the citizen in the red cap!", 30.0f, ui::colour::kWhite)
@@ -175,7 +176,8 @@ void BuildCityScene(engine::Scene& scene, int walkers) {
                              static_cast<float>(d) * 3.0f);
   }
   engine::Object& bad = scenes::BuildBadGuyFigure(scene, "BadCitizen");
-  bad.AddComponent<Walker>(std::vector<vec3>{{crossing.x - 15.0f, 0.0f, crossing.y}, {crossing.x + 15.0f, 0.0f, crossing.y}}, 1.2f);
+  bad.AddComponent<Walker>(
+      std::vector<vec3>{{crossing.x - 15.0f, 0.0f, crossing.y}, {crossing.x + 15.0f, 0.0f, crossing.y}}, 1.2f);
 }
 
 void RegisterScenes(engine::Engine& engine, int walkers) {

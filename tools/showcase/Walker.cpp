@@ -1,7 +1,6 @@
 #include "tools/showcase/Walker.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 

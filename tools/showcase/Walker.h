@@ -2,9 +2,8 @@
 // animation player running: the crowd of the city benchmark and the showcase.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 

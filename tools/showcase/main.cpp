@@ -7,15 +7,15 @@
 //
 // Without --frames or --screenshot it runs until the window is closed. --fps caps the frame rate
 // (the game runs at 40); without it frames follow the display's refresh.
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <time.h>
-#include <unistd.h>
 
 #include "engine/ads/OfflineAds.h"
 #include "engine/app/SdlFrontEnd.h"
@@ -50,12 +50,17 @@ double MsSinceProcessStart() {
   timespec now{};
   if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
   const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-  return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(start) / ticks) * 1000.0;
+  return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+          static_cast<double>(start) / ticks) *
+         1000.0;
 }
 
 int Usage(const char* why) {
-  std::fprintf(stderr, "showcase: %s\nusage: showcase [--scene Showcase|City] [--walkers N] [--frames N] "
-               "[--screenshot FILE] [--window WxH] [--hidden] [--ad video|interstitial|banner] [--fps N] [--look X,Y,Z,D,PITCH,YAW] [--crop X,Y,W,H,ZOOM] [--stats]\n", why);
+  std::fprintf(stderr,
+               "showcase: %s\nusage: showcase [--scene Showcase|City] [--walkers N] [--frames N] [--screenshot FILE]\n"
+               "                [--window WxH] [--hidden] [--ad video|interstitial|banner] [--fps N]\n"
+               "                [--look X,Y,Z,DISTANCE,PITCH,YAW] [--crop X,Y,WIDTH,HEIGHT,ZOOM] [--stats]\n",
+               why);
   return 2;
 }
 }  // namespace
@@ -63,7 +68,9 @@ int Usage(const char* why) {
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
-  auto msSince = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+  auto msSince = [](Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+  };
   std::string sceneName = showcase::kShowcaseScene, screenshot, ad;
   int walkers = 60, frames = -1, fps = 0;
   bool stats = false;
@@ -97,7 +104,8 @@ int main(int argc, char** argv) {
     } else if (a == "--look") {
       // A closer look: --look X,Y,Z,DISTANCE,PITCH,YAW re-aims the scene's camera.
       const char* v = value();
-      if (!v || std::sscanf(v, "%f,%f,%f,%f,%f,%f", &look.x, &look.y, &look.z, &lookDistance, &lookPitch, &lookYaw) != 6) {
+      if (!v ||
+          std::sscanf(v, "%f,%f,%f,%f,%f,%f", &look.x, &look.y, &look.z, &lookDistance, &lookPitch, &lookYaw) != 6) {
         return Usage("--look takes X,Y,Z,DISTANCE,PITCH,YAW");
       }
       lookSet = true;
@@ -170,10 +178,11 @@ int main(int argc, char** argv) {
   }
   if (stats) {
     const engine::RenderStats& s = front->renderer().stats();
-    std::printf("%s: %d frames, %.2f ms a frame, %d draw calls, %d instances (%d culled), %d triangles, %d quads; "
-                "window open after %.0f ms, first frame drawn after %.0f ms (%.0f ms after the process started)\n",
-                sceneName.c_str(), counted, counted ? total / counted : 0.0, s.drawCalls, s.instances, s.culled,
-                s.triangles, s.quads, openMs, firstFrameMs, sinceProcessStart);
+    std::printf(
+        "%s: %d frames, %.2f ms a frame, %d draw calls, %d instances (%d culled), %d triangles, %d quads; "
+        "window open after %.0f ms, first frame drawn after %.0f ms (%.0f ms after the process started)\n",
+        sceneName.c_str(), counted, counted ? total / counted : 0.0, s.drawCalls, s.instances, s.culled, s.triangles,
+        s.quads, openMs, firstFrameMs, sinceProcessStart);
   }
   if (!screenshot.empty()) {
     auto image = front->renderer().Capture(*engine.activeScene(), front->drawableSize(), &error);
@@ -185,7 +194,8 @@ int main(int argc, char** argv) {
           const int sx = std::min(image->width - 1, crop[0] + x / crop[4]);
           const int sy = std::min(image->height - 1, crop[1] + y / crop[4]);
           for (int k = 0; k < 3; ++k) {
-            part.rgb[(static_cast<size_t>(y) * part.width + x) * 3 + k] = image->rgb[(static_cast<size_t>(sy) * image->width + sx) * 3 + k];
+            part.rgb[(static_cast<size_t>(y) * part.width + x) * 3 + k] =
+                image->rgb[(static_cast<size_t>(sy) * image->width + sx) * 3 + k];
           }
         }
       }

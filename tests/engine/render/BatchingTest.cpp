@@ -1,5 +1,6 @@
 // Instanced batches (one draw call per mesh and kind) and quad runs (one per texture).
 #include <gtest/gtest.h>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/InstanceBatcher.h"
@@ -63,7 +64,7 @@ TEST(QuadList, PlainQuadsJoinTheRunOfTheTextureAroundThem) {
   const QuadTexture a{QuadTexture::Kind::Glyphs, &atlasA}, b{QuadTexture::Kind::Picture, &atlasB};
   const Rect r{{0, 0}, {10, 10}};
   QuadList q;
-  q.Add(glm::mat4(1.0f), r, {1, 1, 1, 1});     // plain: takes on the texture that follows
+  q.Add(glm::mat4(1.0f), r, {1, 1, 1, 1});  // plain: takes on the texture that follows
   q.Add(glm::mat4(1.0f), r, {1, 1, 1, 1}, a);
   q.Add(glm::mat4(1.0f), r, {1, 1, 1, 1});
   q.Add(glm::mat4(1.0f), r, {1, 1, 1, 1}, a);

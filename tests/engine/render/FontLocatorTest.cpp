@@ -1,9 +1,9 @@
 // Finding the font at run time, and a game that runs on without one.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/FontLibrary.h"
@@ -17,8 +17,9 @@ class FontLocatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetLogToStderr(false);
-    root_ = fs::temp_directory_path() / ("dogwatch-fonts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() /
+            ("dogwatch-fonts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
@@ -101,7 +102,8 @@ TEST(FontLibrary, SizesShareAtlasesWhenClose) {
   struct Case {
     float pixels;
     int baked;
-  } cases[] = {{12.2f, 12}, {12.6f, 13}, {47.6f, 48}, {49.0f, 48}, {51.0f, 52}, {0.0f, 6}, {-3.0f, 6}, {1e9f, 160}, {std::nanf(""), 6}};
+  } cases[] = {{12.2f, 12}, {12.6f, 13}, {47.6f, 48}, {49.0f, 48},       {51.0f, 52},
+               {0.0f, 6},   {-3.0f, 6},  {1e9f, 160}, {std::nanf(""), 6}};
   for (const Case& c : cases) EXPECT_EQ(FontLibrary::QuantisedSize(c.pixels), c.baked) << c.pixels;
 }
 

@@ -1,8 +1,8 @@
 // The desktop keys work the joystick and the turn buttons as a finger would.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/app/SdlFrontEnd.h"
 #include "engine/input/InputSystem.h"

@@ -1,12 +1,12 @@
 // The shared shapes: closed, facing outwards, with normals that agree with their winding, and
 // made once per proportion.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
+#include <glm/geometric.hpp>
 #include <map>
 #include <tuple>
-
-#include <gtest/gtest.h>
-#include <glm/geometric.hpp>
 
 #include "engine/render/Mesh.h"
 

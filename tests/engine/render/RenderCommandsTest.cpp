@@ -1,7 +1,7 @@
 // The screenshot command in a run without a window.
-#include <sstream>
-
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "engine/app/Console.h"
 #include "engine/app/RenderCommands.h"
@@ -13,7 +13,8 @@ TEST(RenderCommands, AHeadlessRunHasNoFrameToSave) {
   testing_support::Harness h;
   h.Load([](engine::Scene&) {});
   std::ostringstream out;
-  engine::Console console(h.engine, [&] { h.Frames(1); }, out);
+  engine::Console console(
+      h.engine, [&] { h.Frames(1); }, out);
   engine::AddRenderCommands(console, nullptr);
   std::istringstream script("screenshot shot.png\nscreenshot\n");
   console.RunScript(script);

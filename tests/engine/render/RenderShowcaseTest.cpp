@@ -1,16 +1,17 @@
-// Renders the showcase in a real window (under a private X server, see with_display.sh) and
-// looks at the frame: not blank, and the figures, the 3D text and the widgets each where the
-// layout puts them, in their own colours.
+// Renders the showcase in a real window (under a private X server, or offscreen where there is
+// none: see with_display.sh) and looks at the frame: not blank, and the figures, the 3D text and the widgets each where
+// the layout puts them, in their own colours.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-#include <link.h>
 
 #include "engine/app/Console.h"
 #include "engine/app/RenderCommands.h"
@@ -86,7 +87,8 @@ class RenderShowcaseTest : public ::testing::Test {
   static float Share(const FrameImage& f, glm::vec2 at, int half, Match match) {
     int hits = 0, all = 0;
     for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y) {
-      for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x, ++all) hits += match(f.At(x, y));
+      for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x, ++all)
+        hits += match(f.At(x, y));
     }
     return static_cast<float>(hits) / static_cast<float>(all);
   }
@@ -218,12 +220,52 @@ TEST_F(RenderShowcaseTest, ALaterCameraDrawsOverOrInsteadOfAnEarlierOne) {
   }
 }
 
+TEST_F(RenderShowcaseTest, FramesArePacedToTheCapOnTheClock) {
+  engine_->scenes().Register("Empty", [](Scene& s) { s.CreateObject("Camera").AddComponent<Camera>(); });
+  engine_->scenes().LoadNow("Empty");
+  engine_->time().setTargetFrameRate(40);
+  front_->RunFrame();  // starts the beat
+  constexpr int kFrames = 20;
+  const double start = engine_->time().unscaledTime();
+  float shortest = 1.0f;
+  for (int i = 0; i < kFrames; ++i) {
+    front_->RunFrame();
+    shortest = std::min(shortest, engine_->time().unscaledDeltaTime());
+  }
+  const double elapsed = engine_->time().unscaledTime() - start;
+  engine_->time().setTargetFrameRate(-1);
+  // Never faster than the cap (a little slack for the clock's grain), and on a quiet machine not
+  // much slower.
+  EXPECT_GT(shortest, 0.023f);
+  EXPECT_GT(elapsed, kFrames * 0.0245);
+  EXPECT_LT(elapsed, kFrames * 0.05);
+}
+
+TEST_F(RenderShowcaseTest, AResizedWindowResizesTheScreen) {
+  engine_->scenes().LoadNow(showcase::kShowcaseScene);
+  SDL_SetWindowSize(front_->window(), 640, 360);
+  for (int i = 0; i < 3; ++i) front_->RunFrame();
+  EXPECT_EQ(engine_->screenSize(), glm::vec2(front_->drawableSize()));
+  EXPECT_EQ(front_->renderer().lastSize(), front_->drawableSize());
+  if (front_->drawableSize() == glm::ivec2(640, 360)) {
+    // The HUD scales with the window: the start button is where the reference layout puts it.
+    std::string error;
+    auto f = front_->renderer().Capture(*engine_->activeScene(), front_->drawableSize(), &error);
+    ASSERT_TRUE(f) << error;
+    const glm::vec2 edge = Canvas(showcase::kStartButtonCentre + glm::vec2(-90, 25));
+    EXPECT_LT(Distance(f->At(int(edge.x), int(edge.y)), Rgb(showcase::kStartButtonColour)), 0.06f);
+  }
+  SDL_SetWindowSize(front_->window(), 1280, 720);
+  for (int i = 0; i < 3; ++i) front_->RunFrame();
+}
+
 TEST_F(RenderShowcaseTest, TheScreenshotCommandWritesTheFrameAsPng) {
   Shoot(showcase::kShowcaseScene);
   const std::string path = ::testing::TempDir() + "dogwatch-shot.png";
   std::remove(path.c_str());
   std::ostringstream out;
-  Console console(*engine_, [] { front_->RunFrame(); }, out);
+  Console console(
+      *engine_, [] { front_->RunFrame(); }, out);
   AddRenderCommands(console, &front_->renderer());
   std::istringstream script("screenshot " + path + "\nscreenshot /no/such/folder/shot.png\n");
   console.RunScript(script);

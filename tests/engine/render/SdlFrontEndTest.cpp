@@ -1,11 +1,11 @@
 // A window that cannot be had is an answer, not a crash: one sentence, naming --headless when
 // there is no display.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/app/SdlFrontEnd.h"
 #include "engine/core/Engine.h"

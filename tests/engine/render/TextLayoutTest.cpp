@@ -1,9 +1,9 @@
 // Text layout with the game's font: kerning, alignment, line breaks and wrapping, and UTF-8.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#include <gtest/gtest.h>
 
 #include "engine/render/FontAtlas.h"
 #include "engine/render/FontFace.h"
@@ -59,7 +59,8 @@ TEST_F(TextLayoutTest, LinesSitWhereTheAlignmentPutsThem) {
   struct Case {
     HorizontalAlign h;
     float expectedStart;
-  } cases[] = {{HorizontalAlign::Left, 100}, {HorizontalAlign::Centre, 300 - width / 2}, {HorizontalAlign::Right, 500 - width}};
+  } cases[] = {
+      {HorizontalAlign::Left, 100}, {HorizontalAlign::Centre, 300 - width / 2}, {HorizontalAlign::Right, 500 - width}};
   for (const Case& c : cases) {
     const TextLayout t = Lay("Hello", box, c.h);
     auto [lo, hi] = InkX(t);
@@ -97,8 +98,8 @@ TEST_F(TextLayoutTest, WrappingKeepsLinesInsideTheBox) {
   EXPECT_GT(t.lineWidths.size(), 2u);
   for (float w : t.lineWidths) EXPECT_LE(w, 200.0f);
   // A word wider than the box keeps its own line whole rather than being cut.
-  const TextLayout longWord = Lay("Supercalifragilistic word", {{0, 0}, {120, 400}}, HorizontalAlign::Left,
-                                  VerticalAlign::Top, true);
+  const TextLayout longWord =
+      Lay("Supercalifragilistic word", {{0, 0}, {120, 400}}, HorizontalAlign::Left, VerticalAlign::Top, true);
   ASSERT_EQ(longWord.lineWidths.size(), 2u);
   EXPECT_FLOAT_EQ(longWord.lineWidths[0], MeasureLine(*atlas_, "Supercalifragilistic"));
   EXPECT_FLOAT_EQ(longWord.lineWidths[1], MeasureLine(*atlas_, "word"));
@@ -106,7 +107,8 @@ TEST_F(TextLayoutTest, WrappingKeepsLinesInsideTheBox) {
 
 TEST_F(TextLayoutTest, ScaleAndSnapping) {
   const TextLayout one = Lay("Score 120", {{0, 0}, {1000, 100}});
-  const TextLayout two = Lay("Score 120", {{0, 0}, {1000, 100}}, HorizontalAlign::Left, VerticalAlign::Top, false, 2.0f);
+  const TextLayout two =
+      Lay("Score 120", {{0, 0}, {1000, 100}}, HorizontalAlign::Left, VerticalAlign::Top, false, 2.0f);
   EXPECT_NEAR(two.lineWidths[0], 2.0f * one.lineWidths[0], 1e-3f);
   TextLayoutOptions o;
   o.box = {{0.3f, 0.3f}, {301.7f, 77.1f}};
@@ -131,9 +133,9 @@ TEST(Utf8, DecodesWhatItCanAndMarksWhatItCannot) {
       {"\xC3\xA9", {0xE9}},
       {"\xE2\x82\xAC", {0x20AC}},
       {"\xF0\x9F\x98\x80", {0x1F600}},
-      {"\xC3", {0xFFFD}},                        // cut short at the end
-      {"\x80", {0xFFFD}},                        // a stray continuation byte
-      {"a\xC3(b", {'a', 0xFFFD, '(', 'b'}},      // a broken sequence costs one character
+      {"\xC3", {0xFFFD}},                    // cut short at the end
+      {"\x80", {0xFFFD}},                    // a stray continuation byte
+      {"a\xC3(b", {'a', 0xFFFD, '(', 'b'}},  // a broken sequence costs one character
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.text;
 }

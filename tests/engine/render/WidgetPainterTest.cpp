@@ -1,7 +1,7 @@
 // What the widgets turn into: quads where the layout puts them, at the screen's scale.
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/core/Camera.h"
 #include "engine/render/FontLibrary.h"
@@ -130,14 +130,16 @@ TEST_F(WidgetPainterTest, AButtonIsARoundedPanelWithALipAndItsCaption) {
 TEST_F(WidgetPainterTest, TextScalesWithTheScreenAndIsBakedForIt) {
   if (!HaveFont()) GTEST_SKIP() << "no font";
   h_.Load([](Scene&) {});
-  auto& label = Widget(Canvas(), "Title", {600, 100}, {640, 600}).AddComponent<Label>("Dogwatch", 50.0f, glm::vec4(1.0f));
+  auto& label =
+      Widget(Canvas(), "Title", {600, 100}, {640, 600}).AddComponent<Label>("Dogwatch", 50.0f, glm::vec4(1.0f));
   label.outline = true;
   const QuadList small = Paint();
   h_.engine.setScreenSize({2560, 1440});
   const QuadList large = Paint();
   ASSERT_EQ(small.quadCount(), 8u * 9u) << "eight letters, each with eight rim copies under it";
   ASSERT_EQ(large.quadCount(), small.quadCount());
-  const Rect a = Bounds(small, 0, small.quadCount()), b = Bounds(large, 0, large.quadCount());
+  // The letters themselves come last, over their rim.
+  const Rect a = Bounds(small, 64, 8), b = Bounds(large, 64, 8);
   EXPECT_NEAR(b.width(), 2.0f * a.width(), 3.0f);
   EXPECT_NEAR(b.centre().x, 2.0f * a.centre().x, 2.0f);
   EXPECT_NE(small.runs()[0].texture, large.runs()[0].texture) << "a bigger atlas for bigger text";

@@ -1,0 +1,47 @@
+#include "scenes/Parts.h"
+
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/TextMesh.h"
+#include "state/DataCenter.h"
+
+namespace scenes {
+
+engine::Object& MeshPart(engine::Object& parent, const std::string& name, std::shared_ptr<const engine::Mesh> mesh,
+                         glm::vec4 colour, glm::vec3 at, glm::vec3 size, bool glows) {
+  engine::Object& o = parent.scene().CreateObject(name, &parent);
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalScale(size);
+  o.AddComponent<engine::MeshRenderer>(std::move(mesh), colour, glows);
+  return o;
+}
+
+engine::Object& TimeUpMarker(engine::Scene& scene) {
+  engine::Object& t = scene.CreateObject("TimeUp");
+  t.transform().setPosition(DataCenter.TimeUpBase);
+  auto& text = t.AddComponent<engine::TextMesh>("+ TIME");
+  text.characterSize = 0.9f;
+  text.colour = {0.2f, 0.85f, 0.35f, 1};
+  text.bold = true;
+  text.outline = true;
+  text.outlineColour = {1, 1, 1, 1};
+  return t;
+}
+
+engine::Object& TurnButton(engine::Object& camera, const char* name, glm::vec3 at, float pointing) {
+  using engine::Mesh;
+  engine::Object& b = camera.scene().CreateObject(name, &camera);
+  b.transform().setLocalPosition(at);
+  b.AddComponent<engine::BoxCollider>().size = {0.55f, 0.55f, 0.1f};
+  MeshPart(b, "Disc", Mesh::Cylinder(), {0.15f, 0.2f, 0.3f, 0.85f}, {0, 0, 0.02f}, {0.5f, 0.02f, 0.5f})
+      .transform()
+      .setLocalEulerAngles({90, 0, 0});
+  MeshPart(b, "Arrow", Mesh::Cone(), {1.0f, 0.8f, 0.2f, 1}, {0, 0, 0}, {0.22f, 0.3f, 0.05f}, true)
+      .transform()
+      .setLocalEulerAngles({0, 0, pointing});
+  return b;
+}
+
+}  // namespace scenes

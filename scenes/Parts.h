@@ -1,0 +1,30 @@
+// Small pieces of scene data that several scenes share: a mesh hung on an object, the TimeUp
+// marker, and the world turn buttons in front of a camera.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+class Mesh;
+class Object;
+class Scene;
+}  // namespace engine
+
+namespace scenes {
+
+// A mesh on a new child of `parent`, placed and sized in the parent's space.
+engine::Object& MeshPart(engine::Object& parent, const std::string& name, std::shared_ptr<const engine::Mesh> mesh,
+                         glm::vec4 colour, glm::vec3 at, glm::vec3 size = glm::vec3(1.0f), bool glows = false);
+
+// The floating "+ TIME" sign shown over a revived or found citizen, parked at its base at first.
+engine::Object& TimeUpMarker(engine::Scene& scene);
+
+// A round turn button with an arrow pointing `pointing` degrees from up, on a child of the
+// camera; it answers taps through its collider.
+engine::Object& TurnButton(engine::Object& camera, const char* name, glm::vec3 at, float pointing);
+
+}  // namespace scenes
