@@ -8,13 +8,12 @@
 #include "engine/core/Scene.h"
 #include "play/GameManager.h"
 #include "sound/SoundManager.h"
+#include "play/TimeUpSign.h"
 #include "state/DataCenter.h"
 
 namespace {
 constexpr const char* kDeadTag = "Die_Citizen";
 constexpr const char* kLivingTag = "Citizen";
-constexpr float kMarkerHeight = 4.0f;
-constexpr float kMarkerSeconds = 0.3f;
 // What a revived citizen does as it gets up, one drawn at random.
 constexpr std::array<const char*, 5> kReviveStates = {"f_idle_A", "f_interact_A", "m_damage", "f_throw", "m_wave"};
 }  // namespace
@@ -57,11 +56,10 @@ void ClickCitizen::Find() {
 
 void ClickCitizen::ShowOK() {
   if (!TimeUp) return;
-  const glm::vec3 at = object().transform().position();
-  TimeUp->transform().setPosition(glm::vec3(at.x, kMarkerHeight, at.z));
-  Invoke("TimeUpOut", kMarkerSeconds, [this] { TimeUpOut(); });
+  timeup::ShowOver(*TimeUp, object().transform().position());
+  Invoke("TimeUpOut", timeup::kSeconds, [this] { TimeUpOut(); });
 }
 
 void ClickCitizen::TimeUpOut() {
-  if (TimeUp) TimeUp->transform().setPosition(DataCenter.TimeUpBase);
+  if (TimeUp) timeup::Park(*TimeUp);
 }

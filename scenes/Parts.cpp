@@ -1,5 +1,9 @@
 #include "scenes/Parts.h"
 
+#include "control/CameraShake.h"
+#include "control/LeftTurn.h"
+#include "control/RightTurn.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
@@ -8,6 +12,10 @@
 #include "state/DataCenter.h"
 
 namespace scenes {
+namespace {
+constexpr float kCameraDistance = 35.0f;
+constexpr float kCameraFov = 50.0f;
+}  // namespace
 
 engine::Object& MeshPart(engine::Object& parent, const std::string& name, std::shared_ptr<const engine::Mesh> mesh,
                          glm::vec4 colour, glm::vec3 at, glm::vec3 size, bool glows) {
@@ -42,6 +50,20 @@ engine::Object& TurnButton(engine::Object& camera, const char* name, glm::vec3 a
       .transform()
       .setLocalEulerAngles({0, 0, pointing});
   return b;
+}
+
+ViewCamera BuildViewCamera(engine::Object& pivot) {
+  engine::Object& cam = pivot.scene().CreateObject("Camera", &pivot);
+  cam.transform().setLocalPosition({0, 0, -kCameraDistance});
+  auto& camera = cam.AddComponent<engine::Camera>();
+  camera.fieldOfView = kCameraFov;
+  camera.background = {0.56f, 0.8f, 0.96f};
+  cam.AddComponent<CameraShake>();
+  engine::Object& findPos = pivot.scene().CreateObject("FindCitizenPos", &cam);
+  findPos.transform().setLocalPosition({2.75f, 0.75f, 4.0f});
+  TurnButton(cam, "LeftTurnBtn", {-0.75f, -1.45f, 4.0f}, 90).AddComponent<LeftTurn>().CameraObject = &pivot;
+  TurnButton(cam, "RightTurnBtn", {0.75f, -1.45f, 4.0f}, -90).AddComponent<RightTurn>().CameraObject = &pivot;
+  return {&cam, &findPos};
 }
 
 }  // namespace scenes

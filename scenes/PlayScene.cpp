@@ -66,8 +66,6 @@ using ui::Place;
 
 constexpr int kCitizensPerLook = 8;  // a pool of 48
 constexpr int kBombPool = 12;
-constexpr float kCameraDistance = 35.0f;
-constexpr float kCameraFov = 50.0f;
 constexpr vec3 kParked{0, -50, 0};  // templates wait out of sight
 constexpr float kBlastSize = 12.0f;
 constexpr float kDogStoppingDistance = 2.5f;
@@ -306,16 +304,8 @@ void BuildPlayScene(engine::Scene& scene) {
   checkVolume.size = {70, 70, 90};
   check.AddComponent<CitizenCheck>();
   check.SetActive(false);
-  engine::Object& cam = scene.CreateObject("Camera", &cameraPo);
-  cam.transform().setLocalPosition({0, 0, -kCameraDistance});
-  auto& camera = cam.AddComponent<engine::Camera>();
-  camera.fieldOfView = kCameraFov;
-  camera.background = {0.56f, 0.8f, 0.96f};
-  cam.AddComponent<CameraShake>();
-  engine::Object& findPos = scene.CreateObject("FindCitizenPos", &cam);
-  findPos.transform().setLocalPosition({2.75f, 0.75f, 4.0f});
-  TurnButton(cam, "LeftTurnBtn", {-0.75f, -1.45f, 4.0f}, 90).AddComponent<LeftTurn>().CameraObject = &cameraPo;
-  TurnButton(cam, "RightTurnBtn", {0.75f, -1.45f, 4.0f}, -90).AddComponent<RightTurn>().CameraObject = &cameraPo;
+  const ViewCamera view = BuildViewCamera(cameraPo);
+  engine::Object& findPos = *view.findPos;
 
   engine::Object& timeUp = TimeUpMarker(scene);
 

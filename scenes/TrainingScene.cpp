@@ -44,8 +44,6 @@ namespace c = ui::colour;
 namespace a = ui::anchor;
 using ui::Place;
 
-constexpr float kCameraDistance = 35.0f;
-constexpr float kCameraFov = 50.0f;
 constexpr vec3 kRigStart{0, 1.0f, 0};
 constexpr vec3 kParked{0, -50, 0};  // the display's template waits out of sight
 // The plaza's edge: buildings on three sides and a hedge on the camera's side keep the rig in.
@@ -182,16 +180,8 @@ View BuildView(engine::Scene& scene) {
   cameraPo.transform().setPosition({kRigStart.x, 0, kRigStart.z});
   cameraPo.transform().setEulerAngles({DataCenter.CameraAngle, 0, 0});
   cameraPo.AddComponent<CameraFallowMove>().MyShip = &rig;
-  engine::Object& cam = scene.CreateObject("Camera", &cameraPo);
-  cam.transform().setLocalPosition({0, 0, -kCameraDistance});
-  auto& camera = cam.AddComponent<engine::Camera>();
-  camera.fieldOfView = kCameraFov;
-  camera.background = {0.56f, 0.8f, 0.96f};
-  cam.AddComponent<CameraShake>();
-  engine::Object& findPos = scene.CreateObject("FindCitizenPos", &cam);
-  findPos.transform().setLocalPosition({2.75f, 0.75f, 4.0f});
-  TurnButton(cam, "LeftTurnBtn", {-0.75f, -1.45f, 4.0f}, 90).AddComponent<LeftTurn>().CameraObject = &cameraPo;
-  TurnButton(cam, "RightTurnBtn", {0.75f, -1.45f, 4.0f}, -90).AddComponent<RightTurn>().CameraObject = &cameraPo;
+  const ViewCamera view = BuildViewCamera(cameraPo);
+  engine::Object& findPos = *view.findPos;
   return {&rig, &cameraPo, &findPos};
 }
 

@@ -7,14 +7,13 @@
 #include "engine/core/SceneManager.h"
 #include "menu/SceneNames.h"
 #include "sound/SoundManager.h"
+#include "play/TimeUpSign.h"
 #include "state/DataCenter.h"
 
 namespace {
 constexpr const char* kDeadTag = "Die_Citizen";
 constexpr const char* kLivingTag = "Citizen";
 constexpr const char* kGetUpState = "f_idle_A";
-constexpr float kMarkerHeight = 4.0f;
-constexpr float kMarkerSeconds = 0.3f;
 constexpr float kBombDelay = 1.0f;  // the bomb task opens this long after the revive
 constexpr float kMenuDelay = 3.5f;  // the end text shows this long before the menu
 constexpr const char* kDone = "0";
@@ -79,13 +78,12 @@ void ClickCitizenTraining::Found() {
 
 void ClickCitizenTraining::ShowOK() {
   if (!TimeUp) return;
-  const glm::vec3 at = object().transform().position();
-  TimeUp->transform().setPosition(glm::vec3(at.x, kMarkerHeight, at.z));
-  Invoke("TimeUpOut", kMarkerSeconds, [this] { TimeUpOut(); });
+  timeup::ShowOver(*TimeUp, object().transform().position());
+  Invoke("TimeUpOut", timeup::kSeconds, [this] { TimeUpOut(); });
 }
 
 void ClickCitizenTraining::TimeUpOut() {
-  if (TimeUp) TimeUp->transform().setPosition(DataCenter.TimeUpBase);
+  if (TimeUp) timeup::Park(*TimeUp);
 }
 
 void ClickCitizenTraining::ShowBomb() {
