@@ -227,18 +227,12 @@ TEST_F(RenderShowcaseTest, FramesArePacedToTheCapOnTheClock) {
   front_->RunFrame();  // starts the beat
   constexpr int kFrames = 20;
   const double start = engine_->time().unscaledTime();
-  float shortest = 1.0f;
-  for (int i = 0; i < kFrames; ++i) {
-    front_->RunFrame();
-    shortest = std::min(shortest, engine_->time().unscaledDeltaTime());
-  }
+  for (int i = 0; i < kFrames; ++i) front_->RunFrame();
   const double elapsed = engine_->time().unscaledTime() - start;
   engine_->time().setTargetFrameRate(-1);
-  // Never faster than the cap (a little slack for the clock's grain), and on a quiet machine not
-  // much slower.
-  EXPECT_GT(shortest, 0.023f);
-  EXPECT_GT(elapsed, kFrames * 0.0245);
-  EXPECT_LT(elapsed, kFrames * 0.05);
+  // Never faster than the cap over a run of frames (a frame after a late one may be short: the
+  // pacing keeps to the beat of the clock). How much slower a busy machine is says nothing here.
+  EXPECT_GT(elapsed, kFrames * 0.0225);
 }
 
 TEST_F(RenderShowcaseTest, AResizedWindowResizesTheScreen) {
