@@ -1,5 +1,6 @@
 #include "scenes/Parts.h"
 
+#include "city/BombCount.h"
 #include "control/CameraShake.h"
 #include "control/LeftTurn.h"
 #include "control/RightTurn.h"
@@ -50,6 +51,21 @@ engine::Object& TurnButton(engine::Object& camera, const char* name, glm::vec3 a
       .transform()
       .setLocalEulerAngles({0, 0, pointing});
   return b;
+}
+
+engine::Object& BombCounter(engine::Object& bomb, engine::Object& cameraPo) {
+  engine::Object& counter = bomb.scene().CreateObject("Counter", &bomb);
+  counter.transform().setLocalPosition({0, 1.9f, 0});
+  auto& text = counter.AddComponent<engine::TextMesh>(std::to_string(DataCenter.BombBurstTime));
+  text.characterSize = 1.1f;
+  text.colour = {0.95f, 0.1f, 0.1f, 1};
+  text.bold = true;
+  text.outline = true;
+  text.outlineColour = {1, 1, 1, 1};
+  auto& count = counter.AddComponent<BombCount>();
+  count.Bomb = &bomb;
+  count.CameraPo = &cameraPo;
+  return counter;
 }
 
 ViewCamera BuildViewCamera(engine::Object& pivot) {

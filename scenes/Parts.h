@@ -27,6 +27,9 @@ engine::Object& TimeUpMarker(engine::Scene& scene);
 // camera; it answers taps through its collider.
 engine::Object& TurnButton(engine::Object& camera, const char* name, glm::vec3 at, float pointing);
 
+// A bomb's counter, its child 0: the red number over it, counting down once the bomb is armed.
+engine::Object& BombCounter(engine::Object& bomb, engine::Object& cameraPo);
+
 // The view's camera on a child of `pivot` (whose rotation is the view): 35 m back along the view
 // axis with a field of view of 50 degrees, shaking after a burst, with the target display's
 // anchor and the two turn buttons in front of it, turning `pivot`.

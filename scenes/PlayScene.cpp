@@ -135,17 +135,7 @@ engine::Object& Bomb(engine::Scene& scene, engine::Object& cameraPo) {
   box.center = {0, 0.6f, 0};
   bomb.AddComponent<BombTouch>();
   // Child 0: the counter, a red number over the bomb.
-  engine::Object& counter = scene.CreateObject("Counter", &bomb);
-  counter.transform().setLocalPosition({0, 1.9f, 0});
-  auto& text = counter.AddComponent<engine::TextMesh>("20");
-  text.characterSize = 1.1f;
-  text.colour = {0.95f, 0.1f, 0.1f, 1};
-  text.bold = true;
-  text.outline = true;
-  text.outlineColour = {1, 1, 1, 1};
-  auto& count = counter.AddComponent<BombCount>();
-  count.Bomb = &bomb;
-  count.CameraPo = &cameraPo;
+  BombCounter(bomb, cameraPo);
   // Child 1: the blast, up only from the burst until the bomb goes away.
   engine::Object& blast = scene.CreateObject("Blast", &bomb);
   auto& volume = blast.AddComponent<engine::BoxCollider>();

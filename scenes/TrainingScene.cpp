@@ -397,17 +397,7 @@ engine::Object& BuildBomb(engine::Scene& scene, engine::Object& cameraPo) {
   box.size = {1.8f, 1.8f, 1.8f};
   box.center = {0, 0.6f, 0};
   // Child 0: the counter, a red number over the bomb; nothing arms it in the room.
-  engine::Object& counter = scene.CreateObject("Counter", &bomb);
-  counter.transform().setLocalPosition({0, 1.9f, 0});
-  auto& text = counter.AddComponent<engine::TextMesh>(std::to_string(DataCenter.BombBurstTime));
-  text.characterSize = 1.1f;
-  text.colour = {0.95f, 0.1f, 0.1f, 1};
-  text.bold = true;
-  text.outline = true;
-  text.outlineColour = {1, 1, 1, 1};
-  auto& count = counter.AddComponent<BombCount>();
-  count.Bomb = &bomb;
-  count.CameraPo = &cameraPo;
+  BombCounter(bomb, cameraPo);
   BuildBombBody(scene, bomb);
   Pointer(bomb, 3.3f);
   bomb.SetActive(false);
