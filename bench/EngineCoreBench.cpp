@@ -1,7 +1,6 @@
 // The engine's own cost: one frame of a scene full of behaviours, and timers in bulk.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Log.h"
 #include "support/Harness.h"
 
 namespace {
@@ -48,10 +47,3 @@ void BM_ScheduleAndFireDelayedCalls(benchmark::State& state) {
 BENCHMARK(BM_ScheduleAndFireDelayedCalls)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  engine::SetLogToStderr(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/FigureRig.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Mesh.h"
@@ -198,6 +199,15 @@ void BuildMenuBackdrop(engine::Scene& scene) {
   Part(house, "Walls", Mesh::Box(), {0.98f, 0.85f, 0.6f, 1}, {0, 1.5f, 0}, {5, 3, 4});
   Part(house, "Roof", Mesh::Cone(), {0.85f, 0.3f, 0.25f, 1}, {0, 3.9f, 0}, {6.5f, 1.8f, 5.5f});
   Part(house, "Door", Mesh::Box(), {0.55f, 0.35f, 0.2f, 1}, {0, 0.8f, -2.01f}, {0.9f, 1.6f, 0.05f});
+}
+
+engine::Object& BuildMenuView(engine::Scene& scene) {
+  engine::Object& cam = scene.CreateObject("Camera");
+  cam.AddComponent<engine::Camera>().background = kSkyColour;
+  cam.transform().setPosition({-1.55f, 1.15f, -3.2f});
+  cam.transform().setEulerAngles({12, 0, 0});
+  BuildMenuBackdrop(scene);
+  return cam;
 }
 
 }  // namespace scenes

@@ -45,5 +45,8 @@ engine::Object& BuildBombBody(engine::Scene& scene, engine::Object& bomb);
 
 // The menu's backdrop: a lawn, the dog's round stand at the origin, trees and a house behind.
 void BuildMenuBackdrop(engine::Scene& scene);
+// The backdrop with a camera named "Camera" looking at the stand, as the title and the result
+// screen show it. Returns the camera's object.
+engine::Object& BuildMenuView(engine::Scene& scene);
 
 }  // namespace scenes

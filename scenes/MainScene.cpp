@@ -10,6 +10,7 @@
 #include "menu/MainManager.h"
 #include "menu/MainManager2.h"
 #include "scenes/Figures.h"
+#include "scenes/Parts.h"
 #include "scenes/UiBuilder.h"
 #include "shop/BuyPopUpClick.h"
 #include "shop/DogBuy.h"
@@ -238,7 +239,7 @@ void BuildMainScene(engine::Scene& scene) {
   engine::Object& mainCamera = scene.CreateObject("MainCamera");
   auto& camera = mainCamera.AddComponent<engine::Camera>();
   camera.fieldOfView = 40.0f;
-  camera.background = {0.56f, 0.8f, 0.96f};
+  camera.background = kSkyColour;
   BuildMenuBackdrop(scene);
 
   // The menu's canvas stands on its own: the launchers on it keep running while the loading

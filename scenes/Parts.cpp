@@ -73,7 +73,7 @@ ViewCamera BuildViewCamera(engine::Object& pivot) {
   cam.transform().setLocalPosition({0, 0, -kCameraDistance});
   auto& camera = cam.AddComponent<engine::Camera>();
   camera.fieldOfView = kCameraFov;
-  camera.background = {0.56f, 0.8f, 0.96f};
+  camera.background = kSkyColour;
   cam.AddComponent<CameraShake>();
   engine::Object& findPos = pivot.scene().CreateObject("FindCitizenPos", &cam);
   findPos.transform().setLocalPosition({2.75f, 0.75f, 4.0f});

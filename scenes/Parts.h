@@ -16,6 +16,9 @@ class Scene;
 
 namespace scenes {
 
+// The sky behind every scene of the game.
+inline constexpr glm::vec3 kSkyColour{0.56f, 0.8f, 0.96f};
+
 // A mesh on a new child of `parent`, placed and sized in the parent's space.
 engine::Object& MeshPart(engine::Object& parent, const std::string& name, std::shared_ptr<const engine::Mesh> mesh,
                          glm::vec4 colour, glm::vec3 at, glm::vec3 size = glm::vec3(1.0f), bool glows = false);

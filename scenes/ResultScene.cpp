@@ -136,12 +136,7 @@ void BuildGrades(engine::Object& canvas, ResultManager& rm) {
 }  // namespace
 
 void BuildResultScene(engine::Scene& scene) {
-  engine::Object& cam = scene.CreateObject("Camera");
-  auto& camera = cam.AddComponent<engine::Camera>();
-  camera.background = {0.56f, 0.8f, 0.96f};
-  cam.transform().setPosition({-1.55f, 1.15f, -3.2f});
-  cam.transform().setEulerAngles({12, 0, 0});
-  BuildMenuBackdrop(scene);
+  BuildMenuView(scene);
 
   engine::Object& canvas = Canvas(scene, "ResultCanvas");
   ResultManager& rm = scene.CreateObject("ResultManager").AddComponent<ResultManager>();

@@ -9,12 +9,7 @@
 namespace scenes {
 
 void BuildStartScene(engine::Scene& scene) {
-  engine::Object& cam = scene.CreateObject("Camera");
-  auto& camera = cam.AddComponent<engine::Camera>();
-  camera.background = {0.56f, 0.8f, 0.96f};
-  cam.transform().setPosition({-1.55f, 1.15f, -3.2f});
-  cam.transform().setEulerAngles({12, 0, 0});
-  BuildMenuBackdrop(scene);
+  BuildMenuView(scene);
   BuildDogFigure(scene, "TitleDog", 1, nullptr).transform().setEulerAngles({0, 200, 0});
 
   engine::Object& canvas = ui::Canvas(scene, "TitleCanvas");

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshBaker.h"
 #include "engine/nav/NavTestCity.h"
@@ -107,10 +106,3 @@ void BM_CrowdFrame(benchmark::State& state) {
 BENCHMARK(BM_CrowdFrame)->Arg(60)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  engine::SetLogToStderr(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

@@ -7,7 +7,6 @@
 
 #include "city/CitizenMovePoint.h"
 #include "engine/audio/RecordingAudio.h"
-#include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/store/ProfileStore.h"
 #include "scenes/Scenes.h"
@@ -25,6 +24,16 @@ void SetUpMission() {
   DataCenter.RemoveBadGuyCount = 5;
   DataCenter.FindCitizenCount = 5;
   DataCenter.PlayTime = 100000;  // the mission never ends while it is measured
+}
+
+// Peak memory of the process so far, from the kernel's accounting.
+long PeakRssKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
 }
 
 void BM_PlayFrame(benchmark::State& state) {
@@ -54,26 +63,9 @@ void BM_PlayFrame(benchmark::State& state) {
   h.Frames(400);  // ten seconds in: the crowd is out, the first bombs are down
   for (auto _ : state) h.engine.Frame(testing_support::Harness::kFrame);
   state.counters["walkers"] = static_cast<double>(walkers.size());
+  state.counters["peak_MiB"] = static_cast<double>(PeakRssKiB()) / 1024.0;
   DataCenter = SharedState{};
 }
 BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-// Peak memory of the process so far, from the kernel's accounting.
-long PeakRssKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
 }  // namespace
-
-int main(int argc, char** argv) {
-  engine::SetLogToStderr(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  std::printf("peak memory: %ld KiB\n", PeakRssKiB());
-  return 0;
-}

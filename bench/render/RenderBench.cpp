@@ -96,5 +96,3 @@ BENCHMARK(BM_StartToFirstFrame)
     ->Iterations(1)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
-
-BENCHMARK_MAIN();

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kFinger = 4;
 
 class ItemVideoTest : public ::testing::Test {
  protected:
@@ -72,12 +71,7 @@ class ItemVideoTest : public ::testing::Test {
     h.Frames(1);
   }
 
-  void Tap(engine::Object& o) {
-    h.engine.input().PointerDownOn(kFinger, o);
-    h.Frames(1);
-    h.engine.input().PointerUpOn(kFinger);
-    h.Frames(1);
-  }
+  void Tap(engine::Object& o) { h.Tap(o); }
   long Shows() const {
     const std::vector<std::string> calls = ads->calls();
     return std::count(calls.begin(), calls.end(), "show rewardedVideo");

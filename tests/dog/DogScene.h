@@ -41,6 +41,7 @@
 #include "sound/SoundManager.h"
 #include "state/DataCenter.h"
 #include "support/Harness.h"
+#include "support/Widgets.h"
 
 namespace dog_testing {
 
@@ -122,13 +123,10 @@ class DogTest : public ::testing::Test {
   }
 
   engine::Object& Widget(engine::Scene& s, const std::string& name, glm::vec2 at) {
-    engine::Object& w = s.CreateObject(name, canvas);
-    w.AddComponent<engine::RectTransform>(glm::vec2(100, 60), at);
-    w.AddComponent<engine::Image>(glm::vec4(1.0f));
-    return w;
+    return testing_support::TestWidget(s, canvas, name, at);
   }
   engine::Label& Text(engine::Scene& s, const std::string& name, engine::Object* parent = nullptr) {
-    return s.CreateObject(name, parent ? parent : canvas).AddComponent<engine::Label>("");
+    return testing_support::TestLabel(s, parent ? parent : canvas, name);
   }
   // A citizen as the crowd has it (tag "Citizen" or "Die_Citizen"): an agent, a person's
   // animation player, a body-sized collider.

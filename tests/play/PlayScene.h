@@ -30,6 +30,7 @@
 #include "sound/SoundManager.h"
 #include "state/DataCenter.h"
 #include "support/Harness.h"
+#include "support/Widgets.h"
 
 namespace play_testing {
 
@@ -64,13 +65,10 @@ class PlayTest : public ::testing::Test {
     return c;
   }
   engine::Object& Widget(engine::Scene& s, const std::string& name, glm::vec2 at) {
-    engine::Object& w = s.CreateObject(name, canvas);
-    w.AddComponent<engine::RectTransform>(glm::vec2(100, 60), at);
-    w.AddComponent<engine::Image>(glm::vec4(1.0f));
-    return w;
+    return testing_support::TestWidget(s, canvas, name, at);
   }
   engine::Label& Text(engine::Scene& s, const std::string& name, engine::Object* parent = nullptr) {
-    return s.CreateObject(name, parent ? parent : canvas).AddComponent<engine::Label>("");
+    return testing_support::TestLabel(s, parent ? parent : canvas, name);
   }
 
   // Builds "Play" with `extra` adding what a test needs, and runs its first frame.
@@ -132,12 +130,7 @@ class PlayTest : public ::testing::Test {
   }
 
   // A finger down on the object in one frame and up in the next.
-  void Tap(engine::Object& o) {
-    h.engine.input().PointerDownOn(kFinger, o);
-    h.Frames(1);
-    h.engine.input().PointerUpOn(kFinger);
-    h.Frames(1);
-  }
+  void Tap(engine::Object& o) { h.Tap(o); }
   int Sounds(engine::AudioSource* SoundManager::*effect) const { return engine::SoundLog::Count((sm->*effect)->object()); }
   engine::Object* resultPanel() const { return gm->ResultTxt->object().parent(); }
   // Frames until the running scene is `name`; -1 if it is not within `limit` frames.

@@ -28,6 +28,15 @@ class Harness {
   void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
   engine::Scene& scene() { return *engine.activeScene(); }
 
+  // A finger down on the object itself in one frame and up in the next, as the console's `tap`.
+  static constexpr int kTapFinger = 900;
+  void Tap(engine::Object& o) {
+    engine.input().PointerDownOn(kTapFinger, o);
+    Frames(1);
+    engine.input().PointerUpOn(kTapFinger);
+    Frames(1);
+  }
+
   engine::Engine engine;
 };
 

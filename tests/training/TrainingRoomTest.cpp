@@ -74,12 +74,7 @@ class TrainingRoomTest : public ::testing::Test {
   bool Active(const std::string& path) { return Get(path).activeSelf(); }
   std::string Text(const std::string& path) { return Get(path).GetComponent<engine::Label>()->text(); }
   // A finger down on the object in one frame and up in the next, as the console's `tap`.
-  void Tap(const std::string& path) {
-    h.engine.input().PointerDownOn(kFinger, Get(path));
-    h.Frames(1);
-    h.engine.input().PointerUpOn(kFinger);
-    h.Frames(1);
-  }
+  void Tap(const std::string& path) { h.Tap(Get(path)); }
   int Sounds(engine::AudioSource* SoundManager::*effect) const {
     return engine::SoundLog::Count((SoundManager::instance.get()->*effect)->object());
   }
