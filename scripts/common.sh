@@ -2,7 +2,8 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+# JOBS may be set to share the machine with other builds.
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 ensure_packages() {
   local missing=()
