@@ -22,3 +22,5 @@ find_package(GTest REQUIRED)
 if(DOGWATCH_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# ALSA only to hand its messages to the game's log; the sound itself goes through SDL_mixer.
+pkg_check_modules(ALSA IMPORTED_TARGET alsa)

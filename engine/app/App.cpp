@@ -40,7 +40,11 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
   std::optional<Options> options = ParseCommandLine(argc, argv, &error);
   if (!options) return Refuse(error + "\n" + UsageText());
   if (options->help) {
-    std::cout << UsageText();
+    std::cout << UsageText() << "\n" << SettingsOrderText();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << VersionText();
     return 0;
   }
 
@@ -63,20 +67,15 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
   if (!store) return Refuse(error);
 
   Settings settings;
-  const std::filesystem::path settingsPath =
-      options->settings ? std::filesystem::path(*options->settings) : DefaultSettingsPath();
-  if (!settingsPath.empty() && !LoadSettings(settingsPath, &settings, &error)) return Refuse(error);
+  const std::optional<SettingsChoice> settingsFile = ChooseSettings(SettingsPlacesOf(options->settings), &error);
+  if (!settingsFile) return Refuse(error);
+  if (!settingsFile->path.empty() && !LoadSettings(settingsFile->path, &settings, &error)) return Refuse(error);
 
   const uint32_t seed = options->seed ? *options->seed : std::random_device{}();
   Engine engine(seed);
   engine.SetStore(std::move(store));
   engine.setPlatform(options->platform);
   engine.Provide<SettingsService>(std::make_unique<SettingsService>(settings));
-  if (options->headless) {
-    engine.Provide<AudioDevice>(std::make_unique<RecordingAudio>());
-  } else {
-    engine.Provide<AudioDevice>(std::make_unique<MixerAudio>());
-  }
   engine.Provide<AdServices>(std::make_unique<OfflineAds>(engine, /*overlays=*/!options->headless));
   // Every scene carries the ad overlay's pointer layer, so an ad shown just before a scene switch
   // still takes the taps in the next scene.
@@ -97,6 +96,15 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     if (!sdl) return Refuse(error);
     renderer = &sdl->renderer();
     front = std::move(sdl);
+  }
+  DebugLog("settings: " + (settingsFile->path.empty() ? settingsFile->source
+                                                        : settingsFile->path.string() + " (" + settingsFile->source + ")"));
+  // The sound device opens after the window, so a run with no display stops with its one line
+  // before the audio libraries have anything to say.
+  if (options->headless) {
+    engine.Provide<AudioDevice>(std::make_unique<RecordingAudio>());
+  } else {
+    engine.Provide<AudioDevice>(std::make_unique<MixerAudio>());
   }
 
   engine.scenes().LoadNow(game.firstScene);

@@ -17,26 +17,46 @@ std::string UsageText() {
          "  --platform P        android (the phone edition: Escape is the back key) or desktop\n"
          "  --window WxH        window size in pixels (default 1280x720)\n"
          "  --fullscreen        full-screen window\n"
-         "  --help              show this text\n";
+         "  --version           show the version\n"
+         "  --help              show this text\n"
+         "\n"
+         "Every option that takes a value also takes it as --option=value.\n";
 }
+
+std::string VersionText() { return std::string("dogwatch ") + DOGWATCH_VERSION + "\n"; }
 
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
   Options o;
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+    std::string_view arg = argv[i];
+    // --option=value is the same as --option value.
+    std::optional<std::string_view> attached;
+    if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      attached = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
     auto value = [&](const char* what) -> std::optional<std::string_view> {
+      if (attached) return attached;
       if (i + 1 >= argc) {
         *error = std::string(arg) + " needs " + what;
         return std::nullopt;
       }
       return std::string_view(argv[++i]);
     };
+    const bool flag = arg == "--headless" || arg == "--fullscreen" || arg == "--help" || arg == "-h" ||
+                      arg == "--version";
+    if (flag && attached) {
+      *error = std::string(arg) + " takes no value";
+      return std::nullopt;
+    }
     if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
     } else if (arg == "--profile" || arg == "--settings" || arg == "--script") {
       auto v = value("a file");
       if (!v) return std::nullopt;

@@ -20,10 +20,13 @@ struct Options {
   int height = 720;
   bool fullscreen = false;
   bool help = false;
+  bool version = false;
 };
 
 // Nullopt with one clear sentence in *error for a bad option.
 std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string* error);
 std::string UsageText();
+// One line: the program's name and version.
+std::string VersionText();
 
 }  // namespace engine

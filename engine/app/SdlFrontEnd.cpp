@@ -32,6 +32,26 @@ struct ContextAttempt {
 };
 constexpr ContextAttempt kAttempts[] = {{true, 3, 0}, {false, 3, 3}};
 
+// SDL's own messages are library chatter: they go to the detail log, not to the player.
+void RouteSdlLog() {
+  SDL_LogSetOutputFunction(
+      [](void*, int, SDL_LogPriority, const char* message) { DetailLog(std::string("SDL: ") + message); }, nullptr);
+}
+
+// On a Linux desktop with neither an X nor a Wayland display there is nothing to open, and asking
+// SDL anyway makes the display libraries print their own complaints first.
+bool NoDisplayAtAll() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
+#else
+  return false;
+#endif
+}
+
 std::string NoDisplay(const std::string& why) {
   return "cannot open a window (" + why + "); run with --headless to play without a display";
 }
@@ -98,6 +118,8 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(Engine& engine, const WindowOptio
   // come back as touches, or a tap would count twice.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  RouteSdlLog();
+  if (NoDisplayAtAll()) return fail(NoDisplay("no display"));
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(NoDisplay(std::string("no display: ") + SDL_GetError()));
   const char* driver = SDL_GetCurrentVideoDriver();
   // SDL falls back on a window nobody can see when there is no display; only take that when asked.

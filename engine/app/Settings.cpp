@@ -93,28 +93,52 @@ bool LoadSettings(const std::filesystem::path& path, Settings* settings, std::st
   return true;
 }
 
-std::vector<std::filesystem::path> SettingsCandidates() {
-  std::vector<std::filesystem::path> out;
-  if (const char* env = std::getenv("DOGWATCH_SETTINGS"); env && *env) out.emplace_back(env);
+SettingsPlaces SettingsPlacesOf(const std::optional<std::string>& option) {
+  namespace fs = std::filesystem;
+  SettingsPlaces places;
+  if (option) places.named = fs::path(*option);
+  if (const char* env = std::getenv("DOGWATCH_SETTINGS"); env && *env) places.environment = fs::path(env);
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+    places.user = fs::path(config) / "dogwatch" / kSettingsFile;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    places.user = fs::path(home) / ".config" / "dogwatch" / kSettingsFile;
+  }
   // SDL knows the executable's folder on every platform it runs on.
   std::unique_ptr<char, void (*)(void*)> base(SDL_GetBasePath(), SDL_free);
   if (base) {
-    const std::filesystem::path dir(base.get());
-    out.push_back(dir / ".." / "settings" / kSettingsFile);
-    out.push_back(dir / "settings" / kSettingsFile);
+    const fs::path bin(base.get());
+    places.installed = bin / DOGWATCH_BIN_TO_DATA / "dogwatch" / kSettingsFile;
+    std::error_code ec;
+    if (fs::equivalent(bin, fs::path(DOGWATCH_BUILD_DIR), ec)) {
+      places.sourceTree = fs::path(DOGWATCH_SOURCE_DIR) / "settings" / kSettingsFile;
+    }
   }
-  return out;
+  return places;
 }
 
-std::filesystem::path DefaultSettingsPath(const std::vector<std::filesystem::path>& candidates) {
+std::optional<SettingsChoice> ChooseSettings(const SettingsPlaces& places, std::string* error) {
   std::error_code ec;
-  for (const auto& p : candidates) {
-    if (std::filesystem::is_regular_file(p, ec)) return p;
+  const auto named = [&](const std::filesystem::path& p, const char* source) -> std::optional<SettingsChoice> {
+    if (std::filesystem::exists(p, ec)) return SettingsChoice{p, source};
+    *error = std::string(source) + " names '" + p.string() + "', which does not exist";
+    return std::nullopt;
+  };
+  if (places.named) return named(*places.named, "--settings");
+  if (places.environment) return named(*places.environment, "$DOGWATCH_SETTINGS");
+  const std::pair<const std::filesystem::path*, const char*> found[] = {
+      {&places.user, "user"}, {&places.installed, "installed"}, {&places.sourceTree, "source tree"}};
+  for (const auto& [path, source] : found) {
+    if (!path->empty() && std::filesystem::is_regular_file(*path, ec)) return SettingsChoice{*path, source};
   }
-  return {};
+  return SettingsChoice{{}, "built-in defaults"};
 }
 
-std::filesystem::path DefaultSettingsPath() { return DefaultSettingsPath(SettingsCandidates()); }
+std::string SettingsOrderText() {
+  return "Settings (the ad service identifiers) come from the first of: --settings FILE, $DOGWATCH_SETTINGS\n"
+         "(either must name a file that exists), $XDG_CONFIG_HOME/dogwatch/dogwatch.ini (~/.config when\n"
+         "XDG_CONFIG_HOME is unset), the installed share/dogwatch/dogwatch.ini, the source tree's\n"
+         "settings/dogwatch.ini for a run from the build folder; else the built-in defaults.\n";
+}
 
 const Settings& SettingsOf(const Engine& engine) {
   static const Settings defaults;

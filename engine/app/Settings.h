@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,29 @@ struct Settings {
 // *error and leaves *settings as it was.
 bool LoadSettings(const std::filesystem::path& path, Settings* settings, std::string* error);
 
-// Where the program looks when no --settings is given, in order: $DOGWATCH_SETTINGS, then
-// settings/dogwatch.ini beside the executable's folder (a build tree inside the source tree, an
-// installed layout), then in the executable's folder.
-std::vector<std::filesystem::path> SettingsCandidates();
-// The first candidate that exists; an empty path (the defaults) when none does.
-std::filesystem::path DefaultSettingsPath(const std::vector<std::filesystem::path>& candidates);
-std::filesystem::path DefaultSettingsPath();
+// Where the settings can come from, most specific first.
+struct SettingsPlaces {
+  std::optional<std::filesystem::path> named;        // --settings FILE: must exist
+  std::optional<std::filesystem::path> environment;  // $DOGWATCH_SETTINGS: must exist
+  std::filesystem::path user;        // $XDG_CONFIG_HOME/dogwatch/dogwatch.ini (~/.config when unset)
+  std::filesystem::path installed;   // share/dogwatch/dogwatch.ini of the prefix the game runs from
+  std::filesystem::path sourceTree;  // the source tree's settings/, for a run from its build folder
+};
+
+// The places of this process: the option, the environment, the executable's folder.
+SettingsPlaces SettingsPlacesOf(const std::optional<std::string>& option);
+
+// The file to read and where it came from ("--settings", "$DOGWATCH_SETTINGS", "user",
+// "installed", "source tree"), or an empty path and "built-in defaults" when no place has one.
+// A named file (option or environment) that does not exist is an error, never a silent default.
+struct SettingsChoice {
+  std::filesystem::path path;
+  std::string source;
+};
+std::optional<SettingsChoice> ChooseSettings(const SettingsPlaces& places, std::string* error);
+
+// The lookup order, for --help.
+std::string SettingsOrderText();
 
 // The loaded settings, for the game's behaviours to read.
 class SettingsService : public EngineService {

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#if DOGWATCH_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
@@ -13,11 +18,27 @@ namespace engine {
 namespace {
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;  // about 23 ms: short enough that a tap sounds at once
+
+#if DOGWATCH_HAVE_ALSA
+// ALSA prints every failed probe of a missing sound card on standard error; the one line that
+// matters ("No sound device") comes from us, the rest is detail.
+void AlsaToDetailLog(const char* file, int line, const char* function, int, const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  DetailLog(std::string("ALSA ") + file + ":" + std::to_string(line) + " (" + function + "): " + text);
+}
+#endif
 }  // namespace
 
 void MixerAudio::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
 MixerAudio::MixerAudio() {
+#if DOGWATCH_HAVE_ALSA
+  snd_lib_error_set_handler(AlsaToDetailLog);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     DebugLog(std::string("No sound device (") + SDL_GetError() + "); sound effects are silent");
     return;

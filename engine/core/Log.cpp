@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -23,6 +24,16 @@ void DebugLog(std::string_view text) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   }
   if (Sink()) Sink()(text);
+}
+
+void DetailLog(std::string_view text) {
+  static const bool verbose = [] {
+    const char* v = std::getenv("DOGWATCH_VERBOSE");
+    return v && *v && std::string_view(v) != "0";
+  }();
+  if (!verbose) return;
+  std::lock_guard lock(LogMutex());
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 LogSink SetLogSink(LogSink sink) {

@@ -84,12 +84,57 @@ TEST(SettingsTest, ShippedFileHoldsTheDefaultsAndIsFoundFirstThroughTheEnvironme
   EXPECT_EQ(s.testDeviceId, defaults.testDeviceId);
 
   setenv("DOGWATCH_SETTINGS", shipped.c_str(), 1);
-  const std::vector<fs::path> candidates = engine::SettingsCandidates();
+  const engine::SettingsPlaces places = engine::SettingsPlacesOf(std::nullopt);
   unsetenv("DOGWATCH_SETTINGS");
-  ASSERT_FALSE(candidates.empty());
-  EXPECT_EQ(candidates[0], shipped);
-  EXPECT_EQ(engine::DefaultSettingsPath({"/no/such/dogwatch.ini", shipped}), shipped);
-  EXPECT_TRUE(engine::DefaultSettingsPath({"/no/such/dogwatch.ini"}).empty());
+  ASSERT_TRUE(places.environment);
+  EXPECT_EQ(*places.environment, shipped);
+  std::string why;
+  const auto chosen = engine::ChooseSettings(places, &why);
+  ASSERT_TRUE(chosen) << why;
+  EXPECT_EQ(chosen->path, shipped);
+}
+
+// Each place present or missing: the first one that has a file wins, and a file named by the
+// option or the environment must exist.
+TEST(SettingsTest, LookupOrderTakesTheFirstPlaceThatHasAFile) {
+  const fs::path named = Write("named.ini", ""), env = Write("env.ini", ""), user = Write("user.ini", ""),
+                 installed = Write("installed.ini", ""), source = Write("source.ini", "");
+  const fs::path none = fs::path(::testing::TempDir()) / "no-such-dir" / "dogwatch.ini";
+  struct Case {
+    const char* name;
+    std::optional<fs::path> named, environment;
+    fs::path user, installed, sourceTree;
+    const char* wantSource;  // nullptr: refused
+    fs::path wantPath;
+  } cases[] = {
+      {"option wins over all", named, env, user, installed, source, "--settings", named},
+      {"environment next", std::nullopt, env, user, installed, source, "$DOGWATCH_SETTINGS", env},
+      {"then the user's config", std::nullopt, std::nullopt, user, installed, source, "user", user},
+      {"then the installed file", std::nullopt, std::nullopt, none, installed, source, "installed", installed},
+      {"then the source tree", std::nullopt, std::nullopt, none, none, source, "source tree", source},
+      {"no place is unknown", std::nullopt, std::nullopt, {}, {}, {}, "built-in defaults", {}},
+      {"nothing anywhere", std::nullopt, std::nullopt, none, none, none, "built-in defaults", {}},
+      {"a missing named file is refused", none, env, user, installed, source, nullptr, {}},
+      {"a missing environment file is refused", std::nullopt, none, user, installed, source, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    engine::SettingsPlaces places;
+    places.named = c.named;
+    places.environment = c.environment;
+    places.user = c.user;
+    places.installed = c.installed;
+    places.sourceTree = c.sourceTree;
+    std::string error;
+    const auto chosen = engine::ChooseSettings(places, &error);
+    if (!c.wantSource) {
+      EXPECT_FALSE(chosen) << c.name;
+      EXPECT_NE(error.find(none.string()), std::string::npos) << c.name << ": " << error;
+      continue;
+    }
+    ASSERT_TRUE(chosen) << c.name << ": " << error;
+    EXPECT_EQ(chosen->source, c.wantSource) << c.name;
+    EXPECT_EQ(chosen->path, c.wantPath) << c.name;
+  }
 }
 
 }  // namespace

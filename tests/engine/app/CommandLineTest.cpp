@@ -29,6 +29,20 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_TRUE(o->fullscreen);
 }
 
+TEST(CommandLineTest, ValuesMayBeAttachedWithAnEqualsSign) {
+  std::string error;
+  auto o = Parse({"--profile=/tmp/a=b.db", "--seed=7", "--window=800x600", "--script=", "--version"}, &error);
+  EXPECT_FALSE(o) << "an empty attached file name is still no file";
+  EXPECT_NE(error.find("--script needs a file"), std::string::npos) << error;
+  o = Parse({"--profile=/tmp/a=b.db", "--seed=7", "--window=800x600", "--version"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(*o->profile, "/tmp/a=b.db");
+  EXPECT_EQ(*o->seed, 7u);
+  EXPECT_EQ(o->width, 800);
+  EXPECT_TRUE(o->version);
+  EXPECT_NE(engine::VersionText().find("dogwatch "), std::string::npos);
+}
+
 TEST(CommandLineTest, BadOptionsAreRefusedWithAReason) {
   struct Case {
     std::vector<const char*> args;
@@ -38,6 +52,8 @@ TEST(CommandLineTest, BadOptionsAreRefusedWithAReason) {
       {{"--seed"}, "--seed needs"},          {{"--platform", "ios"}, "android or desktop"},
       {{"--window", "1280"}, "--window"},    {{"--window", "0x0"}, "--window"},
       {{"--profile", ""}, "--profile"},      {{"--jump"}, "unknown option '--jump'"},
+      {{"--headless=1"}, "--headless takes no value"}, {{"--seed=x"}, "--seed"},
+      {{"--jump=3"}, "unknown option '--jump'"},
   };
   for (const auto& c : cases) {
     std::string error;
