@@ -18,7 +18,7 @@ want_status=$(sed -n 's/^# exit: //p' "$script" | head -n 1)
 want_status="${want_status:-0}"
 
 # shellcheck disable=SC2086
-"$bin" --headless --profile "$work/profile.db" $args --script "$script" > "$work/out.txt" 2> "$work/err.txt"
+XDG_CONFIG_HOME="$work/config" DOGWATCH_SETTINGS= "$bin" --headless --profile "$work/profile.db" $args --script "$script" > "$work/out.txt" 2> "$work/err.txt"
 status=$?
 grep -v '^log ' "$work/out.txt" > "$work/answers.txt"
 if ! diff -u "$expected" "$work/answers.txt"; then
