@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
     scenes::RegisterAll(engine);
   };
   game.firstScene = std::string(scenes::kFirstScene);
+  game.pausesWhenAway = scenes::PausesWhenAway;
   return engine::RunApp(argc, argv, game);
 }

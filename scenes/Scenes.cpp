@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "scenes/MainScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ResultScene.h"
@@ -17,5 +18,7 @@ void RegisterAll(engine::Engine& engine) {
   s.Register(std::string(SceneNames::Play), BuildPlayScene);
   s.Register(std::string(SceneNames::Result), BuildResultScene);
 }
+
+bool PausesWhenAway(const engine::Scene& scene) { return scene.name() == SceneNames::Play; }
 
 }  // namespace scenes

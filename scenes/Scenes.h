@@ -7,10 +7,13 @@
 
 namespace engine {
 class Engine;
+class Scene;
 }
 
 namespace scenes {
 // The scene the program starts in.
 inline constexpr std::string_view kFirstScene = SceneNames::Start;
 void RegisterAll(engine::Engine& engine);
+// A mission stands still while the player is away from the window; the menus keep running.
+bool PausesWhenAway(const engine::Scene& scene);
 }  // namespace scenes

@@ -95,6 +95,7 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     std::unique_ptr<SdlFrontEnd> sdl = SdlFrontEnd::Open(engine, window, &error);
     if (!sdl) return Refuse(error);
     renderer = &sdl->renderer();
+    if (!script) sdl->SetPauseRule(game.pausesWhenAway);
     front = std::move(sdl);
   }
   DebugLog("settings: " + (settingsFile->path.empty() ? settingsFile->source

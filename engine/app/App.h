@@ -7,11 +7,15 @@
 namespace engine {
 
 class Engine;
+class Scene;
 
 struct GameSetup {
   // Registers the game's scenes and shared-state fields with the engine.
   std::function<void(Engine&)> registerGame;
   std::string firstScene;
+  // The scenes that freeze behind the pause panel when the player leaves the window (the
+  // missions); the menus keep running. Console runs never pause.
+  std::function<bool(const Scene&)> pausesWhenAway;
 };
 
 // Returns the process exit status: 0, 1 when a script line failed, 2 when the program could not

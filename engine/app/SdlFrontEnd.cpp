@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/PausePanel.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -248,17 +249,72 @@ void SdlFrontEnd::ReleaseAllPointers() {
   keys_.ReleaseAll();
 }
 
+void SdlFrontEnd::Pause() {
+  const Scene* scene = engine_.activeScene();
+  if (paused_ || !pauseRule_ || !scene || !pauseRule_(*scene)) return;
+  paused_ = true;
+  resumePressed_ = false;
+  if (renderer_) renderer_->SetPausePanel(true);
+}
+
+void SdlFrontEnd::Resume() {
+  paused_ = false;
+  if (renderer_) renderer_->SetPausePanel(false);
+  // The time away is no frame of the game's: the next frame is one ordinary beat long.
+  lastFrameStart_ = 0;
+  nextDeadline_ = 0;
+}
+
+bool SdlFrontEnd::HandlePausedEvent(const SDL_Event& e) {
+  const auto onResume = [&](glm::vec2 at) { return PausePanel::ResumeRect(glm::vec2(drawable_)).Contains(at); };
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+      const bool inside = onResume(FromWindowPoint(e.button.x, e.button.y));
+      if (e.type == SDL_MOUSEBUTTONDOWN) resumePressed_ = inside;
+      else if (resumePressed_ && inside) Resume();
+      return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      const glm::vec2 at(e.tfinger.x * static_cast<float>(drawable_.x),
+                         (1.0f - e.tfinger.y) * static_cast<float>(drawable_.y));
+      if (e.type == SDL_FINGERDOWN) resumePressed_ = onResume(at);
+      else if (resumePressed_ && onResume(at)) Resume();
+      return true;
+    }
+    case SDL_KEYDOWN:
+      if (e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) Resume();
+      return true;
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERMOTION:
+    case SDL_KEYUP:
+      return true;  // the game hears nothing while it stands still
+    default:
+      return false;
+  }
+}
+
 void SdlFrontEnd::HandleEvent(const SDL_Event& e) {
   Input& input = engine_.input();
+  if (paused_ && HandlePausedEvent(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       closed_ = true;
       break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      ReleaseAllPointers();
+      Pause();
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
-      // Nothing stays held down while the player is elsewhere.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllPointers();
+      // Nothing stays held down while the player is elsewhere, and a mission waits for them.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        ReleaseAllPointers();
+        Pause();
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches come as fingers below; SDL's mouse copies of them are ignored here.
@@ -373,6 +429,15 @@ void SdlFrontEnd::RunFrame() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   UpdateSize();
+  if (paused_) {
+    // The frozen scene under the panel: drawn, never stepped.
+    Scene* scene = engine_.activeScene();
+    if (scene && renderer_) renderer_->Draw(*scene, drawable_);
+    else if (renderer_) renderer_->DrawEmpty(drawable_);
+    SDL_GL_SwapWindow(window_);
+    Pace();
+    return;
+  }
   keys_.Feed(engine_);
 
   drew_ = false;

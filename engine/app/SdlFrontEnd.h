@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ namespace engine {
 
 class Engine;
 class Renderer;
+class Scene;
 
 struct WindowOptions {
   int width = 1280;  // window points; the drawable may have more pixels on a high-DPI screen
@@ -69,6 +71,16 @@ class SdlFrontEnd : public FrontEnd {
   SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
 
   void RunFrame() override;
+
+  // Which scenes freeze behind the pause panel when the player goes elsewhere (the window loses
+  // its focus or is minimised, the phone sends the game to the background): the game's missions.
+  // While paused the engine runs no frame at all, so the game clock, physics and timers stand
+  // still without the time scale being touched; a tap on the panel's resume button (or Return)
+  // goes on from exactly there. No rule: nothing pauses (console runs).
+  void SetPauseRule(std::function<bool(const Scene&)> rule) { pauseRule_ = std::move(rule); }
+  bool paused() const { return paused_; }
+  // Handles one SDL event as the frame loop does (tests hand in synthetic ones).
+  void Handle(const SDL_Event& e) { HandleEvent(e); }
   bool closed() const override { return closed_; }
 
   Renderer& renderer() { return *renderer_; }
@@ -86,6 +98,10 @@ class SdlFrontEnd : public FrontEnd {
   int FingerPointer(int64_t finger, bool create);
   void ReleaseAllPointers();
   void Pace();
+  void Pause();
+  void Resume();
+  // While paused, the pointer and key events that answer the panel; true when the event was one.
+  bool HandlePausedEvent(const SDL_Event& e);
 
   Engine& engine_;
   SDL_Window* window_;
@@ -101,6 +117,9 @@ class SdlFrontEnd : public FrontEnd {
   uint64_t lastFrameStart_ = 0;
   uint64_t nextDeadline_ = 0;
   int swapInterval_ = -1;
+  std::function<bool(const Scene&)> pauseRule_;
+  bool paused_ = false;
+  bool resumePressed_ = false;  // a press began on the resume button
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/AdOverlayPainter.h"
+#include "engine/render/PausePainter.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Frustum.h"
@@ -140,6 +141,8 @@ struct Renderer::Impl {
   FontLibrary fonts;
   WidgetPainter painter{fonts};
   AdOverlayPainter adPainter{painter};
+  PausePainter pausePainter{painter};
+  bool paused = false;  // the pause panel shows over the frame
   InstanceBatcher batcher;
   QuadList quads;
   std::vector<WorldItem> items;
@@ -557,6 +560,7 @@ void Renderer::Impl::DrawFrame(Scene& scene, glm::ivec2 drawable) {
   quads.Clear();
   painter.PaintOverlays(scene, quads);
   adPainter.Paint(scene, glm::vec2(drawable), quads);
+  if (paused) pausePainter.Paint(glm::vec2(drawable), quads);
   // A widget turned about x or y (a spinning timer picture) reaches out of the screen's plane: the
   // depth range is wide enough that no part of it is clipped.
   DrawQuads(glm::ortho(0.0f, static_cast<float>(drawable.x), 0.0f, static_cast<float>(drawable.y), -kOverlayDepth,
@@ -650,6 +654,9 @@ std::optional<FrameImage> Renderer::Capture(Scene& scene, glm::ivec2 size, std::
   }
   return image;
 }
+
+void Renderer::SetPausePanel(bool shown) { impl_->paused = shown; }
+bool Renderer::pausePanel() const { return impl_->paused; }
 
 bool Renderer::hasFrame() const { return impl_->drewFrame; }
 glm::ivec2 Renderer::lastSize() const { return impl_->size; }

@@ -64,6 +64,10 @@ class Renderer {
   // the current frame whatever the window system did with its buffers since.
   std::optional<FrameImage> Capture(Scene& scene, glm::ivec2 size, std::string* error);
 
+  // The pause panel (PausePanel) over every frame while shown.
+  void SetPausePanel(bool shown);
+  bool pausePanel() const;
+
   // Whether a frame has been drawn yet (a screenshot needs one).
   bool hasFrame() const;
   glm::ivec2 lastSize() const;
