@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
   };
   game.firstScene = std::string(scenes::kFirstScene);
   game.pausesWhenAway = scenes::PausesWhenAway;
+  game.controls = scenes::Controls();
   return engine::RunApp(argc, argv, game);
 }

@@ -19,6 +19,11 @@ void RegisterAll(engine::Engine& engine) {
   s.Register(std::string(SceneNames::Result), BuildResultScene);
 }
 
+engine::ControlBindings Controls() {
+  return {.joystick = "Joystick", .turnLeft = "LeftTurnBtn", .turnRight = "RightTurnBtn", .action1 = "SpeedUpItem",
+          .action2 = "GoDogItem"};
+}
+
 bool PausesWhenAway(const engine::Scene& scene) { return scene.name() == SceneNames::Play; }
 
 }  // namespace scenes

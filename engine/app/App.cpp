@@ -96,6 +96,7 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     if (!sdl) return Refuse(error);
     renderer = &sdl->renderer();
     if (!script) sdl->SetPauseRule(game.pausesWhenAway);
+    sdl->keys().SetBindings(game.controls);
     front = std::move(sdl);
   }
   DebugLog("settings: " + (settingsFile->path.empty() ? settingsFile->source

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/app/FrontEnd.h"
+
 namespace engine {
 
 class Engine;
@@ -16,6 +18,8 @@ struct GameSetup {
   // The scenes that freeze behind the pause panel when the player leaves the window (the
   // missions); the menus keep running. Console runs never pause.
   std::function<bool(const Scene&)> pausesWhenAway;
+  // What the keyboard and gamepad helpers of the windowed front end press.
+  ControlBindings controls;
 };
 
 // Returns the process exit status: 0, 1 when a script line failed, 2 when the program could not

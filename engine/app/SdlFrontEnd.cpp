@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <glm/common.hpp>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int kMousePointer = 0;
 // Before the first frame there is no measured delta: take one frame of the cap (or of 60 Hz).
 constexpr float kFirstFrameRate = 60.0f;
+// A pad's stick rests a little off its middle; nearer than this counts as let go.
+constexpr float kStickDeadZone = 0.2f;
 // Sleeping is coarse: sleep until this close to the deadline, then yield the rest.
 constexpr double kSpinSeconds = 0.002;
 
@@ -63,16 +66,20 @@ std::string NoDisplay(const std::string& why) {
 
 void SdlFrontEnd::KeyPad::Feed(Engine& engine) {
   FeedStick(engine);
-  FeedTurn(engine, keys_[kTurnLeft] && !keys_[kTurnRight], kKeyTurnLeftPointer, "LeftTurnBtn", turnLeftHeld_);
-  FeedTurn(engine, keys_[kTurnRight] && !keys_[kTurnLeft], kKeyTurnRightPointer, "RightTurnBtn", turnRightHeld_);
+  FeedButton(engine, Held(kTurnLeft) && !Held(kTurnRight), kKeyTurnLeftPointer, bindings_.turnLeft, turnLeftHeld_);
+  FeedButton(engine, Held(kTurnRight) && !Held(kTurnLeft), kKeyTurnRightPointer, bindings_.turnRight, turnRightHeld_);
+  FeedButton(engine, Held(kAction1), kKeyAction1Pointer, bindings_.action1, action1Held_);
+  FeedButton(engine, Held(kAction2), kKeyAction2Pointer, bindings_.action2, action2Held_);
 }
 
 void SdlFrontEnd::KeyPad::FeedStick(Engine& engine) {
   Input& input = engine.input();
-  const glm::vec2 dir(static_cast<float>(keys_[kRight]) - static_cast<float>(keys_[kLeft]),
-                      static_cast<float>(keys_[kUp]) - static_cast<float>(keys_[kDown]));
+  glm::vec2 dir(static_cast<float>(Held(kRight)) - static_cast<float>(Held(kLeft)),
+                static_cast<float>(Held(kUp)) - static_cast<float>(Held(kDown)));
+  if (analog_ != glm::vec2(0.0f)) dir = glm::clamp(analog_, glm::vec2(-1.0f), glm::vec2(1.0f));
+  if (dir == glm::vec2(0.0f) && !stickHeld_) return;  // nothing to look up
   Scene* scene = engine.activeScene();
-  Object* stick = scene ? scene->Find("Joystick") : nullptr;
+  Object* stick = scene && !bindings_.joystick.empty() ? scene->Find(bindings_.joystick) : nullptr;
   const RectTransform* rt = stick ? stick->GetComponent<RectTransform>() : nullptr;
   std::optional<glm::vec2> point;
   if (rt && dir != glm::vec2(0.0f)) {
@@ -95,10 +102,11 @@ void SdlFrontEnd::KeyPad::FeedStick(Engine& engine) {
   stickAt_ = *point;
 }
 
-void SdlFrontEnd::KeyPad::FeedTurn(Engine& engine, bool want, int pointer, const char* name, bool& held) {
+void SdlFrontEnd::KeyPad::FeedButton(Engine& engine, bool want, int pointer, const std::string& name, bool& held) {
+  if (!want && !held) return;
   Input& input = engine.input();
   Scene* scene = engine.activeScene();
-  Object* button = scene ? scene->Find(name) : nullptr;
+  Object* button = scene && !name.empty() ? scene->Find(name) : nullptr;
   if (want && button && !held) {
     input.PointerDownOn(pointer, *button);
     held = true;
@@ -177,8 +185,10 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(Engine& engine, const WindowOptio
 
 SdlFrontEnd::SdlFrontEnd(Engine& engine, SDL_Window* window, void* context)
     : engine_(engine), window_(window), context_(context) {
-  // Each front end holds the video subsystem once; its destructor lets it go.
+  // Each front end holds the video subsystem once, and the pads' (SDL's controller database maps
+  // them; pads already plugged in arrive as device events); its destructor lets both go.
   SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) DetailLog(std::string("no gamepads: ") + SDL_GetError());
   UpdateSize();
   engine_.SetRenderHook([this](Scene& scene) {
     if (!renderer_) return;
@@ -193,6 +203,8 @@ SdlFrontEnd::~SdlFrontEnd() {
   renderer_.reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // The last user of SDL turns it off, which also lets go of what SDL opened for itself (its
   // D-Bus connection). Audio, if it runs on SDL, keeps it alive and turns it off itself.
@@ -287,6 +299,12 @@ bool SdlFrontEnd::HandlePausedEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) Resume();
       return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_START) Resume();
+      return true;
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      return true;
     case SDL_MOUSEMOTION:
     case SDL_FINGERMOTION:
     case SDL_KEYUP:
@@ -375,6 +393,75 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& e) {
           break;
         case SDL_SCANCODE_E:
           keys_.Set(KeyPad::kTurnRight, down);
+          break;
+        case SDL_SCANCODE_1:
+          keys_.Set(KeyPad::kAction1, down);
+          break;
+        case SDL_SCANCODE_2:
+          keys_.Set(KeyPad::kAction2, down);
+          break;
+        default:
+          break;
+      }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      HandlePad(e);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlFrontEnd::HandlePad(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+        pads_.push_back(pad);
+        DetailLog(std::string("gamepad: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which);
+      if (!pad) break;
+      pads_.erase(std::remove(pads_.begin(), pads_.end(), pad), pads_.end());
+      SDL_GameControllerClose(pad);
+      // Nothing stays held by a pad that has gone.
+      for (int k = 0; k < KeyPad::kKeyCount; ++k) keys_.Set(static_cast<KeyPad::Key>(k), false, KeyPad::kGamepad);
+      padStick_ = glm::vec2(0.0f);
+      keys_.SetAnalog(padStick_);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) padStick_.x = v;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) padStick_.y = -v;  // SDL's y points down
+      else break;
+      keys_.SetAnalog(glm::length(padStick_) < kStickDeadZone ? glm::vec2(0.0f) : padStick_);
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+          keys_.Set(KeyPad::kTurnLeft, down, KeyPad::kGamepad);
+          break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+          keys_.Set(KeyPad::kTurnRight, down, KeyPad::kGamepad);
+          break;
+        case SDL_CONTROLLER_BUTTON_A:
+          keys_.Set(KeyPad::kAction1, down, KeyPad::kGamepad);
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+          keys_.Set(KeyPad::kAction2, down, KeyPad::kGamepad);
+          break;
+        case SDL_CONTROLLER_BUTTON_START:
+          if (down && engine_.isAndroid()) engine_.input().BackKey();
           break;
         default:
           break;

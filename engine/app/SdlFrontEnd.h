@@ -1,6 +1,6 @@
 // The windowed front end: an SDL2 window with an OpenGL ES 3.0 context (desktop GL 3.3 core when
-// ES cannot be had), mouse and touch as pointers, the back key, keyboard helpers for desktop
-// players, the renderer in the engine's render slot, and frames paced on the clock to the
+// ES cannot be had), mouse and touch as pointers, the back key, keyboard and gamepad helpers for
+// desktop players, the renderer in the engine's render slot, and frames paced on the clock to the
 // engine's target frame rate.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include "engine/app/FrontEnd.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace engine {
@@ -38,32 +39,48 @@ class SdlFrontEnd : public FrontEnd {
   static constexpr int kKeyTurnLeftPointer = 2001;
   static constexpr int kKeyTurnRightPointer = 2002;
 
-  // WASD or the arrows hold the joystick over, Q and E hold the turn buttons down: the same
-  // pointer events a finger would make on the objects named Joystick, LeftTurnBtn and
-  // RightTurnBtn of the running scene.
+  static constexpr int kKeyAction1Pointer = 2003;
+  static constexpr int kKeyAction2Pointer = 2004;
+  using Bindings = ControlBindings;
+  // WASD, the arrows or a pad's left stick hold the joystick over; Q and E or the pad's shoulders
+  // hold the turn buttons down; 1 and 2 or the pad's face buttons press the two actions: the same
+  // pointer events a finger would make on the bound objects of the running scene.
   class KeyPad {
    public:
-    enum Key { kUp, kDown, kLeft, kRight, kTurnLeft, kTurnRight, kKeyCount };
+    enum Key { kUp, kDown, kLeft, kRight, kTurnLeft, kTurnRight, kAction1, kAction2, kKeyCount };
+    enum Source { kKeyboard, kGamepad, kSourceCount };
     // How far from its middle (its pivot) the thumb sits, in fractions of the joystick's width
     // and height: far enough for a full deflection in every direction.
     static constexpr float kReachX = 0.5f;
     static constexpr float kReachY = 0.67f;
 
-    void Set(Key key, bool down) { keys_[key] = down; }
-    void ReleaseAll() { keys_.fill(false); }
+    KeyPad() = default;
+    explicit KeyPad(Bindings bindings) : bindings_(std::move(bindings)) {}
+    void SetBindings(Bindings bindings) { bindings_ = std::move(bindings); }
+    void Set(Key key, bool down, Source from = kKeyboard) { held_[from][key] = down; }
+    // A pad's analog stick, each axis from -1 to 1 with y up; (0, 0) leaves the keys in charge.
+    void SetAnalog(glm::vec2 deflection) { analog_ = deflection; }
+    void ReleaseAll() {
+      for (auto& keys : held_) keys.fill(false);
+      analog_ = glm::vec2(0.0f);
+    }
     // Once a frame, before the engine's frame: presses, moves and releases for what changed.
     void Feed(Engine& engine);
 
    private:
+    bool Held(Key k) const { return held_[kKeyboard][k] || held_[kGamepad][k]; }
     void FeedStick(Engine& engine);
-    void FeedTurn(Engine& engine, bool want, int pointer, const char* name, bool& held);
-    std::array<bool, kKeyCount> keys_{};
+    void FeedButton(Engine& engine, bool want, int pointer, const std::string& name, bool& held);
+    Bindings bindings_;
+    std::array<std::array<bool, kKeyCount>, kSourceCount> held_{};
+    glm::vec2 analog_{0.0f};
     bool stickHeld_ = false;
     glm::vec2 stickAt_{0.0f};
     bool turnLeftHeld_ = false;
     bool turnRightHeld_ = false;
+    bool action1Held_ = false;
+    bool action2Held_ = false;
   };
-
   // Nullptr and a reason (naming --headless when there is no display) when no window opens.
   static std::unique_ptr<SdlFrontEnd> Open(Engine& engine, const WindowOptions& options, std::string* error);
   ~SdlFrontEnd() override;
@@ -100,8 +117,9 @@ class SdlFrontEnd : public FrontEnd {
   void Pace();
   void Pause();
   void Resume();
-  // While paused, the pointer and key events that answer the panel; true when the event was one.
+  // While paused, the pointer, key and pad events that answer the panel; true when the event was one.
   bool HandlePausedEvent(const SDL_Event& e);
+  void HandlePad(const SDL_Event& e);
 
   Engine& engine_;
   SDL_Window* window_;
@@ -120,6 +138,8 @@ class SdlFrontEnd : public FrontEnd {
   std::function<bool(const Scene&)> pauseRule_;
   bool paused_ = false;
   bool resumePressed_ = false;  // a press began on the resume button
+  std::vector<_SDL_GameController*> pads_;  // every pad plugged in; any of them plays
+  glm::vec2 padStick_{0.0f};
 };
 
 }  // namespace engine

@@ -63,7 +63,7 @@ class KeyPadTest : public ::testing::Test {
 
   WorldLayer world_;
   testing_support::Harness h_;
-  Keys keys_;
+  Keys keys_{{.joystick = "Joystick", .turnLeft = "LeftTurnBtn", .turnRight = "RightTurnBtn"}};
   std::vector<Event> stick_, left_, right_;
 };
 
@@ -124,6 +124,33 @@ TEST_F(KeyPadTest, TurnKeysHoldTheirButtonDown) {
   Frame();
   EXPECT_EQ(left_.size(), 4u);
   EXPECT_TRUE(right_.empty());
+}
+
+TEST_F(KeyPadTest, APadStickDeflectsTheThumbAsFarAsItIsPushed) {
+  keys_.SetAnalog({0.5f, -0.25f});
+  keys_.Set(Keys::kUp, true);  // the stick wins over a key held at the same time
+  Frame();
+  ASSERT_EQ(stick_.size(), 1u);
+  EXPECT_NEAR(stick_[0].at.x, 150 + 0.5f * 200 * Keys::kReachX, 1e-3f);
+  EXPECT_NEAR(stick_[0].at.y, 120 - 0.25f * 150 * Keys::kReachY, 1e-3f);
+  keys_.SetAnalog({0.0f, 0.0f});
+  keys_.Set(Keys::kUp, false);
+  Frame();
+  EXPECT_EQ(stick_.back().kind, "up");
+}
+
+TEST_F(KeyPadTest, PadAndKeyboardHoldTheSameButtonTogether) {
+  keys_.Set(Keys::kTurnLeft, true, Keys::kGamepad);
+  keys_.Set(Keys::kTurnLeft, true, Keys::kKeyboard);
+  Frame();
+  keys_.Set(Keys::kTurnLeft, false, Keys::kKeyboard);  // the pad's shoulder still holds it
+  Frame();
+  keys_.Set(Keys::kTurnLeft, false, Keys::kGamepad);
+  Frame();
+  ASSERT_EQ(left_.size(), 3u);
+  EXPECT_EQ(left_[0].kind, "down");
+  EXPECT_EQ(left_[1].kind, "drag");
+  EXPECT_EQ(left_[2].kind, "up");
 }
 
 TEST_F(KeyPadTest, AThumbOrButtonWhoseObjectGoesIsLifted) {

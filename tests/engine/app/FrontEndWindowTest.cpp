@@ -1,5 +1,6 @@
-// A mission stands still behind the pause panel while the player is away from the window, and
-// goes on from exactly there when they tap Resume; the menus keep running.
+// The windowed front end over the real mission: it stands still behind the pause panel while the
+// player is away from the window and goes on from exactly there when they tap Resume (the menus
+// keep running), and a gamepad drives the joystick and the turn buttons.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +12,10 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/PausePanel.h"
@@ -23,7 +27,7 @@
 namespace {
 using namespace engine;
 
-class PauseWindowTest : public ::testing::Test {
+class FrontEndWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetLogToStderr(false);
@@ -38,9 +42,12 @@ class PauseWindowTest : public ::testing::Test {
     scenes::RegisterAll(*engine_);
     WindowOptions w;
     w.hidden = true;
+    // A hidden window never has the focus; SDL drops pad input without it unless told.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     front_ = SdlFrontEnd::Open(*engine_, w, &error);
     if (!front_) GTEST_SKIP() << "no window can be opened here: " << error;
     front_->SetPauseRule(scenes::PausesWhenAway);
+    front_->keys().SetBindings(scenes::Controls());
   }
   void TearDown() override {
     front_.reset();
@@ -79,7 +86,7 @@ class PauseWindowTest : public ::testing::Test {
   std::unique_ptr<SdlFrontEnd> front_;
 };
 
-TEST_F(PauseWindowTest, AMissionFreezesWhileAwayAndResumesWhereItStood) {
+TEST_F(FrontEndWindowTest, AMissionFreezesWhileAwayAndResumesWhereItStood) {
   engine_->scenes().LoadNow(std::string(SceneNames::Play));
   Frames(5);
   const float before = TimeLeft();
@@ -107,7 +114,7 @@ TEST_F(PauseWindowTest, AMissionFreezesWhileAwayAndResumesWhereItStood) {
   EXPECT_GT(TimeLeft(), before - 0.2f) << "the time away must not count";
 }
 
-TEST_F(PauseWindowTest, TheTimeScaleComesBackAsItWasEvenUnderTheFailPopUp) {
+TEST_F(FrontEndWindowTest, TheTimeScaleComesBackAsItWasEvenUnderTheFailPopUp) {
   engine_->scenes().LoadNow(std::string(SceneNames::Play));
   Frames(3);
   engine_->time().setTimeScale(0.0f);  // the fail pop-up waits for an answer
@@ -119,7 +126,7 @@ TEST_F(PauseWindowTest, TheTimeScaleComesBackAsItWasEvenUnderTheFailPopUp) {
   EXPECT_FLOAT_EQ(engine_->time().timeScale(), 0.0f);
 }
 
-TEST_F(PauseWindowTest, TheMenusKeepRunning) {
+TEST_F(FrontEndWindowTest, TheMenusKeepRunning) {
   engine_->scenes().LoadNow(std::string(SceneNames::Main));
   Frames(2);
   Window(SDL_WINDOWEVENT_FOCUS_LOST);
@@ -127,6 +134,43 @@ TEST_F(PauseWindowTest, TheMenusKeepRunning) {
   const long frames = engine_->time().frameCount();
   Frames(3);
   EXPECT_EQ(engine_->time().frameCount(), frames + 3);
+}
+
+TEST_F(FrontEndWindowTest, AGamepadDrivesTheStickAndTheTurnButtons) {
+  engine_->scenes().LoadNow(std::string(SceneNames::Play));
+  Frames(3);
+  // Plugged in while the game runs: the front end picks it up from SDL's device event.
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  ASSERT_TRUE(SDL_IsGameController(index));
+  Frames(2);
+
+  Scene& play = *engine_->activeScene();
+  const glm::vec3 start = play.Find("Rig")->transform().position();
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away from the player
+  Frames(30);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  Frames(2);
+  EXPECT_GT(glm::length(play.Find("Rig")->transform().position() - start), 1.0f) << "the rig did not drive";
+  for (const Input::Pointer& p : engine_->input().pointers()) EXPECT_FALSE(p.down) << "left held: " << p.id;
+
+  const float yaw = play.Find("CameraPo")->transform().eulerAngles().y;
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1);
+  Frames(10);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0);
+  Frames(2);
+  EXPECT_GT(std::abs(play.Find("CameraPo")->transform().eulerAngles().y - yaw), 1.0f) << "the view did not turn";
+
+  // Unplugged with the shoulder held: nothing stays down.
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1);
+  Frames(2);
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  Frames(2);
+  for (const Input::Pointer& p : engine_->input().pointers()) EXPECT_FALSE(p.down) << "left held: " << p.id;
 }
 
 }  // namespace
