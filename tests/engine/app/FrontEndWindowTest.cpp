@@ -101,6 +101,7 @@ TEST_F(FrontEndWindowTest, AMissionFreezesWhileAwayAndResumesWhereItStood) {
   EXPECT_EQ(engine_->time().frameCount(), frames);
   EXPECT_FLOAT_EQ(engine_->time().timeScale(), 1.0f);
 
+  SDL_Delay(400);  // away for a while
   Window(SDL_WINDOWEVENT_FOCUS_GAINED);
   Frames(3);
   EXPECT_TRUE(front_->paused()) << "coming back shows the panel until the player taps Resume";
@@ -109,9 +110,14 @@ TEST_F(FrontEndWindowTest, AMissionFreezesWhileAwayAndResumesWhereItStood) {
   Click(ResumeButton());
   EXPECT_FALSE(front_->paused());
   EXPECT_FALSE(front_->renderer().pausePanel());
-  Frames(4);
+  // The mission runs on by the frames it runs, not by the time it stood.
+  float ran = 0.0f;
+  for (int i = 0; i < 4; ++i) {
+    front_->RunFrame();
+    ran += engine_->time().deltaTime();
+  }
   EXPECT_LT(TimeLeft(), before);
-  EXPECT_GT(TimeLeft(), before - 0.2f) << "the time away must not count";
+  EXPECT_NEAR(TimeLeft(), before - ran, 1e-3f) << "the time away must not count";
 }
 
 TEST_F(FrontEndWindowTest, TheTimeScaleComesBackAsItWasEvenUnderTheFailPopUp) {
