@@ -23,6 +23,7 @@
 #include "menu/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "state/DataCenter.h"
+#include "support/GlDriver.h"
 
 namespace {
 using namespace engine;
@@ -46,6 +47,7 @@ class FrontEndWindowTest : public ::testing::Test {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     front_ = SdlFrontEnd::Open(*engine_, w, &error);
     if (!front_) GTEST_SKIP() << "no window can be opened here: " << error;
+    testing_support::KeepGlDriverLoaded();
     front_->SetPauseRule(scenes::PausesWhenAway);
     front_->keys().SetBindings(scenes::Controls());
   }
