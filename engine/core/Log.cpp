@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -11,19 +12,28 @@ std::mutex& LogMutex() {
   static std::mutex m;
   return m;
 }
-LogSink& Sink() {
-  static LogSink sink;
+// Shared, so that a line being delivered keeps its sink alive while another thread swaps it.
+std::shared_ptr<const LogSink>& Sink() {
+  static std::shared_ptr<const LogSink> sink;
   return sink;
 }
 bool toStderr = true;
 }  // namespace
 
 void DebugLog(std::string_view text) {
-  std::lock_guard lock(LogMutex());
-  if (toStderr) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  std::shared_ptr<const LogSink> sink;
+  {
+    std::lock_guard lock(LogMutex());
+    if (toStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    sink = Sink();
   }
-  if (Sink()) Sink()(text);
+  // Outside the lock, so a sink may log in turn; what it logs goes to standard error only, or
+  // a sink that logs would call itself for ever.
+  static thread_local bool inSink = false;
+  if (!sink || !*sink || inSink) return;
+  inSink = true;
+  (*sink)(text);
+  inSink = false;
 }
 
 void DetailLog(std::string_view text) {
@@ -38,8 +48,8 @@ void DetailLog(std::string_view text) {
 
 LogSink SetLogSink(LogSink sink) {
   std::lock_guard lock(LogMutex());
-  LogSink old = std::move(Sink());
-  Sink() = std::move(sink);
+  LogSink old = Sink() ? *Sink() : LogSink{};
+  Sink() = sink ? std::make_shared<const LogSink>(std::move(sink)) : nullptr;
   return old;
 }
 
