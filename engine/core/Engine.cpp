@@ -8,6 +8,7 @@ namespace {
 // Over a snapshot: a hook may create a system (which then joins from the next hook on).
 template <class Fn>
 void ForEachSystem(Scene& scene, Fn&& fn) {
+  Scene::Walk walk(scene, false);
   std::vector<SceneSystem*> systems;
   systems.reserve(scene.systems().size());
   for (const auto& s : scene.systems()) systems.push_back(s.get());

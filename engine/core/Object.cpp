@@ -56,7 +56,7 @@ void Object::RemoveComponent(Component& component) {
   // The memory goes at the end of the frame: a caller up the stack may still be inside it.
   if (!hasRemovedComponents_) {
     hasRemovedComponents_ = true;
-    scene_->objectsWithRemovedComponents_.push_back(this);
+    scene_->objectsWithRemovedComponents_.emplace_back(this);
   }
 }
 

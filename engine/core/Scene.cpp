@@ -1,7 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
-#include <cassert>
+
+#include "engine/core/Assert.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -11,6 +12,8 @@ namespace engine {
 Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
+  ENGINE_ASSERT(!walking(), "a scene was dropped from inside one of its own callbacks; load scenes with "
+                            "LoadScene, which switches at the start of the next frame");
   tearingDown_ = true;
   timers_.Clear();
   ForEachObject([](Object& o) {
@@ -78,7 +81,7 @@ Object& Scene::Instantiate(const Object& original, Object* parent) {
 void Scene::Destroy(Object& object) {
   if (object.destroyPending_) return;
   object.destroyPending_ = true;
-  destroyQueue_.push_back(&object);
+  destroyQueue_.emplace_back(&object);
 }
 
 Object* Scene::Find(std::string_view name) const {
@@ -90,6 +93,7 @@ Object* Scene::Find(std::string_view name) const {
 }
 
 void Scene::ForEachObject(const std::function<void(Object&)>& visit) const {
+  Walk walk(*this, true);
   std::vector<Object*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
@@ -126,6 +130,7 @@ void Scene::Unregister(Behaviour& b) {
 void Scene::GoLive() {
   if (live_) return;
   live_ = true;
+  Walk walk(*this, false);
   std::vector<Ref<Object>> order;
   ForEachObject([&](Object& o) { order.emplace_back(&o); });
   for (auto& ref : order) {
@@ -140,6 +145,7 @@ void Scene::GoLive() {
 }
 
 void Scene::RunStarts() {
+  Walk walk(*this, false);
   // Index loop: a Start may wake further behaviours, which then start in this same pass.
   std::vector<Behaviour*> waiting;  // awake but inactive: they start once activated
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
@@ -157,6 +163,7 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdates() {
+  Walk walk(*this, false);
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
@@ -165,6 +172,7 @@ void Scene::RunFixedUpdates() {
 }
 
 void Scene::RunUpdates() {
+  Walk walk(*this, false);
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
@@ -173,38 +181,37 @@ void Scene::RunUpdates() {
 }
 
 void Scene::FlushDestroys() {
-  // Destroys queued by OnDestroy callbacks are flushed in the same pass.
+  ENGINE_ASSERT(!walking(), "FlushDestroys frees objects; it runs at the end of the frame. Call Destroy, "
+                            "which queues the object until then");
+  // Destroys queued by OnDestroy callbacks are flushed in the same pass. A queued object whose
+  // ancestor is queued too goes with the ancestor; one already gone reads as null.
   for (size_t i = 0; i < destroyQueue_.size(); ++i) {
-    Object* o = destroyQueue_[i];
+    Object* o = destroyQueue_[i].get();
     if (!o) continue;
-    // Skip objects whose ancestor is also queued: they go with it.
     bool ancestorQueued = false;
-    for (Object* a = o->parent_; a; a = a->parent_) ancestorQueued |= a->destroyPending_;
+    for (Object* a = o->parent_; a && !ancestorQueued; a = a->parent_) ancestorQueued = a->destroyPending_;
     if (ancestorQueued) continue;
-    std::vector<Object*> subtree;
-    std::vector<Object*> stack{o};
+    // Children before parents, each subtree in order: a parent's OnDestroy still finds itself
+    // whole, and its children have said goodbye first.
+    std::vector<std::pair<Object*, size_t>> stack{{o, 0}};
     while (!stack.empty()) {
-      Object* s = stack.back();
-      stack.pop_back();
-      subtree.push_back(s);
-      for (auto& c : s->children_) stack.push_back(c.get());
-    }
-    for (Object* s : subtree) {
+      auto& [s, next] = stack.back();
+      if (next < s->children_.size()) {
+        Object* child = s->children_[next++].get();
+        stack.emplace_back(child, 0);
+        continue;
+      }
       for (auto& c : s->components_) s->RemoveComponent(*c);
       s->life_.expire();
+      stack.pop_back();
     }
-    for (size_t j = 0; j < destroyQueue_.size(); ++j) {
-      if (j != i && std::find(subtree.begin(), subtree.end(), destroyQueue_[j]) != subtree.end()) {
-        destroyQueue_[j] = nullptr;
-      }
-    }
-    std::erase(objectsWithRemovedComponents_, nullptr);
-    for (Object* s : subtree) std::erase(objectsWithRemovedComponents_, s);
     auto& list = o->parent_ ? o->parent_->children_ : roots_;
     std::erase_if(list, [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
   }
   destroyQueue_.clear();
-  for (Object* o : objectsWithRemovedComponents_) o->CollectGarbage();
+  for (const Ref<Object>& ref : objectsWithRemovedComponents_) {
+    if (Object* o = ref.get()) o->CollectGarbage();
+  }
   objectsWithRemovedComponents_.clear();
   if (behavioursHaveHoles_) Compact();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/core/TimerQueue.h"
 
@@ -77,9 +78,43 @@ class Scene {
   void RunStarts();
   void RunFixedUpdates();
   void RunUpdates();
-  void RunTimers() { timers_.RunDue(time_); }
+  void RunTimers() {
+    Walk walk(*this, false);
+    timers_.RunDue(time_);
+  }
   void FlushDestroys();
   size_t behaviourCount() const { return behaviourCount_; }
+
+  // True while the scene walks its object tree or its behaviours (an Update, a Start, a timer,
+  // a visit of ForEachObject is running). Structural changes then are programmer errors that
+  // debug builds stop at: freeing objects (FlushDestroys), dropping the scene itself, moving an
+  // object to another parent from inside a walk of the tree. The changes that the game makes
+  // from its callbacks stay immediate and are always allowed: removing a component (its slot is
+  // skipped, and compacted at the end of the frame), activating and deactivating objects
+  // (Awake and OnEnable run at once, as taps and triggers need), creating or copying objects
+  // (their behaviours start in the next pass), destroying (queued to the end of the frame),
+  // scheduling timers (due from the next frame), loading a scene (switched at the next frame).
+  bool walking() const { return walks_ > 0; }
+  bool walkingObjects() const { return objectWalks_ > 0; }
+  // Counts a walk for as long as it lives (the frame loop marks its system hooks with it, since
+  // they call the game's pointer and trigger callbacks).
+  class Walk {
+   public:
+    Walk(const Scene& scene, bool overObjects) : scene_(scene), objects_(overObjects) {
+      ++scene_.walks_;
+      if (objects_) ++scene_.objectWalks_;
+    }
+    ~Walk() {
+      --scene_.walks_;
+      if (objects_) --scene_.objectWalks_;
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+   private:
+    const Scene& scene_;
+    bool objects_;
+  };
 
  private:
   friend class Object;
@@ -100,8 +135,10 @@ class Scene {
   size_t behaviourCount_ = 0;
   bool behavioursHaveHoles_ = false;
   std::vector<Behaviour*> pendingStart_;
-  std::vector<Object*> destroyQueue_;
-  std::vector<Object*> objectsWithRemovedComponents_;
+  std::vector<Ref<Object>> destroyQueue_;
+  std::vector<Ref<Object>> objectsWithRemovedComponents_;
+  mutable int walks_ = 0;        // walks of any list under way
+  mutable int objectWalks_ = 0;  // of those, walks of the object tree
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   TimerQueue timers_;
 };

@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Assert.h"
+
 #define GLM_ENABLE_EXPERIMENTAL
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -113,6 +115,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   const glm::vec3 worldScale = lossyScale();
 
   Scene& scene = self.scene();
+  ENGINE_ASSERT(!scene.walkingObjects(), "an object changed its parent while the scene walked its object tree; "
+                                         "collect the objects first and move them after the walk");
   auto& fromList = self.parent_ ? self.parent_->children_ : scene.roots_;
   std::unique_ptr<Object> owned;
   for (auto it = fromList.begin(); it != fromList.end(); ++it) {

@@ -1,6 +1,7 @@
 // The behaviour lifecycle that the game relies on, pinned with a probe that records every callback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ class Probe : public engine::BehaviourOf<Probe> {
   void FixedUpdate() override { journal.push_back(id + ".Fixed"); }
   void OnEnable() override { journal.push_back(id + ".Enable"); }
   void OnDisable() override { journal.push_back(id + ".Disable"); }
+};
+
+// Records only its own end.
+class Mortal : public engine::BehaviourOf<Mortal> {
+ public:
+  std::string id = "m";
+  void OnDestroy() override { journal.push_back(id + ".Destroy"); }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -148,5 +156,89 @@ TEST_F(LifecycleTest, CopyIsNamedWithASevenCharacterSuffixAndHasItsOwnComponents
   EXPECT_EQ(journal, (std::vector<std::string>{"original.Awake", "original.Enable"}));
   EXPECT_EQ(Probe::registered.get(), p);
 }
+
+// What a scene's own callbacks may do to it while it walks its lists.
+TEST_F(LifecycleTest, ChildrenGoBeforeTheirParentsAndADestroyFromOnDestroyGoesInTheSamePass) {
+  struct Chain : engine::BehaviourOf<Chain> {
+    engine::Object* next = nullptr;
+    void OnDestroy() override {
+      journal.push_back("chain.Destroy");
+      if (next) scene().Destroy(*next);
+    }
+  };
+  engine::Object* root = nullptr;
+  h.Load([&](engine::Scene& s) {
+    root = &s.CreateObject("Root");
+    root->AddComponent<Mortal>().id = "root";
+    engine::Object& a = s.CreateObject("A", root);
+    a.AddComponent<Mortal>().id = "a";
+    s.CreateObject("A1", &a).AddComponent<Mortal>().id = "a1";
+    s.CreateObject("B", root).AddComponent<Mortal>().id = "b";
+    engine::Object& far = s.CreateObject("Far");
+    far.AddComponent<Mortal>().id = "far";
+    root->AddComponent<Chain>().next = &far;
+  });
+  h.Frames(1);
+  journal.clear();
+  h.scene().Destroy(*h.scene().Find("A1"));  // queued twice over: itself and with its ancestor
+  h.scene().Destroy(*root);
+  h.scene().FlushDestroys();
+  std::vector<std::string> destroys;
+  for (const std::string& line : journal) {
+    if (line.ends_with(".Destroy")) destroys.push_back(line);
+  }
+  EXPECT_EQ(destroys, (std::vector<std::string>{"a1.Destroy", "a.Destroy", "b.Destroy", "root.Destroy",
+                                                "chain.Destroy", "far.Destroy"}));
+  EXPECT_EQ(h.scene().roots().size(), 0u);
+}
+
+TEST_F(LifecycleTest, ABehaviourRemovedDuringUpdateStopsAtOnceAndTheOthersRunOn) {
+  struct Remover : engine::BehaviourOf<Remover> {
+    engine::Component* target = nullptr;
+    void Update() override {
+      journal.push_back("remover.Update");
+      if (target) object().RemoveComponent(*target);  // also itself, once
+      target = nullptr;
+    }
+  };
+  h.Load([&](engine::Scene& s) {
+    engine::Object& o = s.CreateObject("O");
+    Remover& r = o.AddComponent<Remover>();
+    Probe& p = o.AddComponent<Probe>();
+    p.id = "next";
+    r.target = &p;
+    s.CreateObject("Later").AddComponent<Probe>().id = "later";
+  });
+  h.Frames(1);
+  std::vector<std::string> updates;
+  for (const std::string& line : journal) {
+    if (line.ends_with(".Update")) updates.push_back(line);
+  }
+  EXPECT_EQ(updates, (std::vector<std::string>{"remover.Update", "later.Update"}));
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "next.Disable"), journal.end());
+  h.Frames(1);
+  EXPECT_EQ(h.scene().behaviourCount(), 2u);
+}
+
+#ifndef NDEBUG
+TEST_F(LifecycleTest, StructuralChangesFromInsideAWalkAreStoppedInDebugBuilds) {
+  struct Flusher : engine::BehaviourOf<Flusher> {
+    void Update() override { scene().FlushDestroys(); }
+  };
+  struct Reparenter : engine::BehaviourOf<Reparenter> {};
+  h.Load([](engine::Scene& s) { s.CreateObject("F").AddComponent<Flusher>(); });
+  EXPECT_DEATH(h.Frames(1), "FlushDestroys frees objects");
+  testing_support::Harness other;
+  other.Load([](engine::Scene& s) {
+    s.CreateObject("Parent");
+    s.CreateObject("Child");
+  });
+  engine::Scene& scene = other.scene();
+  EXPECT_DEATH(scene.ForEachObject([&](engine::Object& o) {
+    if (o.name() == "Child") o.transform().SetParent(&scene.Find("Parent")->transform(), true);
+  }),
+               "changed its parent while the scene walked");
+}
+#endif
 
 }  // namespace
