@@ -20,19 +20,28 @@ class Scene;
 using SceneBuilder = std::function<void(Scene&)>;
 
 // A background load as its caller sees it. Progress runs from 0 to 0.9 while the scene is being
-// prepared and is 1 once it has replaced the running scene, when done() turns true.
+// prepared and is 1 once it has replaced the running scene, when done() turns true. A load whose
+// preparation failed never switches: failed() turns true with the reason in error(). A load
+// replaced by a newer one (or by an immediate load) is cancelled and never switches either.
 class SceneLoad {
  public:
   float progress() const { return progress_.load(); }
   bool done() const { return done_.load(); }
+  bool failed() const { return failed_.load(); }
+  bool cancelled() const { return cancelled_.load(); }
+  // Set once failed() is true; read it on the main thread.
+  const std::string& error() const { return error_; }
   const std::string& sceneName() const { return name_; }
 
  private:
   friend class SceneManager;
   std::string name_;
+  std::string error_;  // written by the worker before it sets prepared_
   std::atomic<float> progress_{0.0f};
   std::atomic<bool> prepared_{false};
   std::atomic<bool> done_{false};
+  std::atomic<bool> failed_{false};
+  std::atomic<bool> cancelled_{false};
 };
 
 class SceneManager {
@@ -49,7 +58,9 @@ class SceneManager {
   // Replaces the running scene at the start of the next frame. An unknown name logs a line and
   // changes nothing.
   bool LoadScene(std::string_view name);
-  // Nullptr (and a log line) for an unknown name.
+  // Nullptr (and a log line) for an unknown name. A background load still in flight is cancelled
+  // without waiting for it: its preparation finishes (or stops early) on its own and its scene is
+  // dropped at a later frame.
   std::shared_ptr<const SceneLoad> LoadSceneAsync(std::string_view name);
 
   // Headless runs wait for a background load at the start of the next frame, so that a scripted
@@ -74,7 +85,10 @@ class SceneManager {
   };
   std::unique_ptr<Scene> Build(std::string_view name);
   void Activate(std::unique_ptr<Scene> scene);
-  void JoinBackground();
+  // Cancels the load in flight and keeps it until its worker has finished.
+  void RetireBackground();
+  // Drops the retired loads whose workers have finished; with `wait`, all of them.
+  void ReapRetired(bool wait);
 
   Engine& engine_;
   std::map<std::string, SceneBuilder, std::less<>> builders_;
@@ -83,6 +97,7 @@ class SceneManager {
   std::unique_ptr<Scene> active_;
   std::string pendingName_;
   std::unique_ptr<Background> background_;
+  std::vector<std::unique_ptr<Background>> retired_;
 };
 
 }  // namespace engine

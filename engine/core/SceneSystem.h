@@ -2,13 +2,44 @@
 // points of the frame. Systems live and die with their scene.
 #pragma once
 
+#include <atomic>
+#include <concepts>
 #include <functional>
+#include <string>
+#include <type_traits>
 
 namespace engine {
 
+// What a preparation job is handed: `report(f)` takes the job's own progress in [0, 1];
+// `Fail(why)` says the scene cannot be used (the load then ends failed instead of switching);
+// `cancelled()` turns true when a newer load replaced this one, and a long job may stop early.
+class PrepareReport {
+ public:
+  PrepareReport() = default;
+  // Progress only (tests, benchmarks, an immediate load): any callable taking a float.
+  template <class F>
+    requires(std::invocable<F, float> && !std::same_as<std::remove_cvref_t<F>, PrepareReport>)
+  PrepareReport(F progress) : progress_(std::move(progress)) {}
+  PrepareReport(std::function<void(float)> progress, std::function<void(std::string)> fail,
+                const std::atomic<bool>* cancelled)
+      : progress_(std::move(progress)), fail_(std::move(fail)), cancelled_(cancelled) {}
+  void operator()(float progress) const {
+    if (progress_) progress_(progress);
+  }
+  void Fail(std::string why) const {
+    if (fail_) fail_(std::move(why));
+  }
+  bool cancelled() const { return cancelled_ && cancelled_->load(); }
+
+ private:
+  std::function<void(float)> progress_;
+  std::function<void(std::string)> fail_;
+  const std::atomic<bool>* cancelled_ = nullptr;
+};
+
 // Work done while a scene loads (a navmesh bake). It runs off the main thread and must touch
-// only data that its system collected for it; `report` takes the job's own progress in [0, 1].
-using PrepareJob = std::function<void(const std::function<void(float)>& report)>;
+// only data that its system collected for it.
+using PrepareJob = std::function<void(const PrepareReport& report)>;
 
 class SceneSystem {
  public:

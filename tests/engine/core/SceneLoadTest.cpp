@@ -89,4 +89,97 @@ TEST(SceneLoadTest, BackgroundLoadReportsRealProgressAndSwitchesWhenDone) {
   EXPECT_EQ(h.scene().name(), "Play");
 }
 
+// A preparation that fails, and one that stops as soon as its load is cancelled.
+struct FailingBake : engine::SceneSystem {
+  explicit FailingBake(engine::Scene&) {}
+  engine::PrepareJob Prepare() override {
+    return [](const engine::PrepareReport& report) {
+      report(0.5f);
+      report.Fail("no walkable ground");
+    };
+  }
+};
+struct CancellableBake : engine::SceneSystem {
+  explicit CancellableBake(engine::Scene&) {}
+  static inline std::atomic<bool> started{false};
+  static inline std::atomic<bool> stopped{false};
+  engine::PrepareJob Prepare() override {
+    return [](const engine::PrepareReport& report) {
+      started = true;
+      while (!report.cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      stopped = true;
+    };
+  }
+};
+
+class SceneLoadFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SlowBake::step = 0;
+    SlowBake::release = false;
+    CancellableBake::started = false;
+    CancellableBake::stopped = false;
+    h.Load([](engine::Scene& s) { s.CreateObject("Menu"); }, "Main");
+    h.engine.scenes().Register("Slow", [](engine::Scene& s) { s.System<SlowBake>(); });
+    h.engine.scenes().Register("Stoppable", [](engine::Scene& s) { s.System<CancellableBake>(); });
+    h.engine.scenes().Register("Broken", [](engine::Scene& s) { s.System<FailingBake>(); });
+    h.engine.scenes().Register("Quick", [](engine::Scene& s) { s.CreateObject("Rig"); });
+  }
+  void TearDown() override { SlowBake::release = true; }
+  // Frames until `done`, at most about five seconds.
+  template <class Done>
+  void FramesUntil(Done done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+      h.Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  testing_support::Harness h;
+};
+
+TEST_F(SceneLoadFlowTest, ASecondLoadCancelsTheFirstWithoutWaitingForIt) {
+  auto first = h.engine.scenes().LoadSceneAsync("Slow");  // stuck until released
+  auto second = h.engine.scenes().LoadSceneAsync("Quick");
+  EXPECT_TRUE(first->cancelled());
+  FramesUntil([&] { return second->done(); });
+  EXPECT_EQ(h.scene().name(), "Quick");
+  SlowBake::release = true;  // the first finishes late and changes nothing
+  h.Frames(20);
+  EXPECT_FALSE(first->done());
+  EXPECT_EQ(h.scene().name(), "Quick");
+}
+
+TEST_F(SceneLoadFlowTest, ACancelledPreparationMayStopEarly) {
+  auto first = h.engine.scenes().LoadSceneAsync("Stoppable");
+  FramesUntil([] { return CancellableBake::started.load(); });
+  auto second = h.engine.scenes().LoadSceneAsync("Quick");
+  FramesUntil([&] { return second->done() && CancellableBake::stopped.load(); });
+  EXPECT_TRUE(CancellableBake::stopped.load());
+  EXPECT_FALSE(first->done());
+}
+
+TEST_F(SceneLoadFlowTest, AnImmediateLoadDuringABakeWinsAndTheBakeNeverSwitches) {
+  auto load = h.engine.scenes().LoadSceneAsync("Slow");
+  h.Frames(1);
+  ASSERT_TRUE(h.engine.scenes().LoadScene("Quick"));
+  h.Frames(1);
+  EXPECT_EQ(h.scene().name(), "Quick");
+  EXPECT_TRUE(load->cancelled());
+  SlowBake::release = true;
+  h.Frames(20);
+  EXPECT_EQ(h.scene().name(), "Quick");
+  EXPECT_FALSE(load->done());
+}
+
+TEST_F(SceneLoadFlowTest, AFailedPreparationLeavesTheRunningSceneAndSaysWhy) {
+  auto load = h.engine.scenes().LoadSceneAsync("Broken");
+  FramesUntil([&] { return load->failed(); });
+  ASSERT_TRUE(load->failed());
+  EXPECT_EQ(load->error(), "no walkable ground");
+  EXPECT_FALSE(load->done());
+  h.Frames(2);
+  EXPECT_EQ(h.scene().name(), "Main");
+  EXPECT_FALSE(h.engine.scenes().switchPending());
+}
+
 }  // namespace
