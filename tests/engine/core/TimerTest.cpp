@@ -6,7 +6,8 @@
 namespace {
 
 struct Clock : engine::BehaviourOf<Clock> {
-  static inline int everFired = 0;  // outlives the behaviour
+  static inline int everFired = 0;  // outlive the behaviour
+  static inline int everRepeated = 0;
   int fired = 0;
   int repeatsA = 0;
   int repeatsB = 0;
@@ -17,8 +18,14 @@ struct Clock : engine::BehaviourOf<Clock> {
     });
   }
   void TwoRepeats() {
-    InvokeRepeating("Count", 0.5f, 0.5f, [this] { ++repeatsA; });
-    InvokeRepeating("Count", 0.5f, 0.5f, [this] { ++repeatsB; });
+    InvokeRepeating("Count", 0.5f, 0.5f, [this] {
+      ++repeatsA;
+      ++everRepeated;
+    });
+    InvokeRepeating("Count", 0.5f, 0.5f, [this] {
+      ++repeatsB;
+      ++everRepeated;
+    });
   }
   void Stop() { CancelInvoke("Count"); }
 };
@@ -82,9 +89,10 @@ TEST_F(TimerTest, TwoRepeatingCallsOfOneNameBothRunAndOneCancelStopsBoth) {
 TEST_F(TimerTest, RemovedBehaviourTakesItsCallsWithIt) {
   clock->TwoRepeats();
   engine::Object& o = clock->object();
+  const int before = Clock::everRepeated;
   o.RemoveComponent(*clock);
   h.Frames(80);  // would crash or count if a call outlived its owner
-  SUCCEED();
+  EXPECT_EQ(Clock::everRepeated, before);
 }
 
 }  // namespace
