@@ -38,35 +38,34 @@ class Environment {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST(SdlFrontEnd, NoDisplayNamesTheHeadlessOption) {
-  Environment env;
-  env.Set("DISPLAY", nullptr);
-  env.Set("WAYLAND_DISPLAY", nullptr);
-  env.Set("SDL_VIDEODRIVER", "x11");
-  engine::Engine engine;
-  std::string error;
-  EXPECT_EQ(engine::SdlFrontEnd::Open(engine, {}, &error), nullptr);
-  EXPECT_NE(error.find("--headless"), std::string::npos) << error;
-}
-
-TEST(SdlFrontEnd, ADriverWithoutGlSaysSo) {
-  Environment env;
-  env.Set("SDL_VIDEODRIVER", "dummy");  // asked for by name, so taken, but it has no GL
-  engine::Engine engine;
-  std::string error;
-  EXPECT_EQ(engine::SdlFrontEnd::Open(engine, {}, &error), nullptr);
-  EXPECT_NE(error.find("OpenGL"), std::string::npos) << error;
-}
-
-TEST(SdlFrontEnd, ASizeOfNothingIsRefused) {
-  Environment env;
-  env.Set("SDL_VIDEODRIVER", "dummy");
-  engine::Engine engine;
-  engine::WindowOptions options;
-  options.width = 0;
-  std::string error;
-  EXPECT_EQ(engine::SdlFrontEnd::Open(engine, options, &error), nullptr);
-  EXPECT_NE(error.find("size"), std::string::npos) << error;
+// Each way of not getting a window, with what the one sentence must say.
+TEST(SdlFrontEnd, AWindowThatCannotBeHadSaysWhy) {
+  struct Case {
+    const char* name;
+    const char* driver;  // SDL_VIDEODRIVER (nullptr: unset); dummy is taken when asked for by name, but has no GL
+    bool noDisplay;      // DISPLAY and WAYLAND_DISPLAY unset
+    int width;
+    const char* mentions;
+  } cases[] = {
+      {"no display names the headless option", "x11", true, 1280, "--headless"},
+      {"nothing to ask at all says the same", nullptr, true, 1280, "--headless"},
+      {"a driver without GL says so", "dummy", false, 1280, "OpenGL"},
+      {"a size of nothing is refused", "dummy", false, 0, "size"},
+  };
+  for (const Case& c : cases) {
+    Environment env;
+    env.Set("SDL_VIDEODRIVER", c.driver);
+    if (c.noDisplay) {
+      env.Set("DISPLAY", nullptr);
+      env.Set("WAYLAND_DISPLAY", nullptr);
+    }
+    engine::Engine engine;
+    engine::WindowOptions options;
+    options.width = c.width;
+    std::string error;
+    EXPECT_EQ(engine::SdlFrontEnd::Open(engine, options, &error), nullptr) << c.name;
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << c.name << ": " << error;
+  }
 }
 
 }  // namespace
