@@ -125,7 +125,9 @@ int Inspect(sqlite3* db, FileKind* kind, std::string* detail) {
   if ((rc = ReadInt(db, "PRAGMA user_version", &version)) != SQLITE_OK) return rc;
 
   if (applicationId == ProfileStore::kApplicationId) {
-    *kind = version > ProfileStore::kSchemaVersion ? FileKind::Newer : FileKind::Ours;
+    *kind = version > ProfileStore::kSchemaVersion   ? FileKind::Newer
+            : version == ProfileStore::kSchemaVersion ? FileKind::Ours
+                                                      : FileKind::Unstamped;  // stamped again
     *detail = "profile format " + std::to_string(version) + "; this version of the game reads up to " +
               std::to_string(ProfileStore::kSchemaVersion);
     return SQLITE_OK;
@@ -188,9 +190,9 @@ Outcome Connect(const std::string& name, bool inMemory, Connection* out, std::st
   sqlite3_extended_result_codes(c.db, 1);
   sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
 
+  FileKind kind = FileKind::New;
   if (!inMemory) {
     // Look before anything writes: another program's file must stay exactly as it is.
-    FileKind kind = FileKind::New;
     std::string detail;
     rc = Inspect(c.db, &kind, &detail);
     if (rc != SQLITE_OK) return give_up(rc, Reason(c.db, rc));
@@ -207,10 +209,11 @@ Outcome Connect(const std::string& name, bool inMemory, Connection* out, std::st
     if (rc != SQLITE_OK) return give_up(rc, Reason(c.db, rc));
   }
   // The table and the stamp go in together: a kill in between must not leave an unstamped store.
+  // A store of this version needs neither, and opening it writes nothing.
   const std::string setUp = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA application_id = " +
                             std::to_string(ProfileStore::kApplicationId) + "; PRAGMA user_version = " +
                             std::to_string(ProfileStore::kSchemaVersion) + "; COMMIT";
-  rc = sqlite3_exec(c.db, setUp.c_str(), nullptr, nullptr, nullptr);
+  rc = kind == FileKind::Ours ? SQLITE_OK : sqlite3_exec(c.db, setUp.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     const std::string why = Reason(c.db, rc);
     if (sqlite3_get_autocommit(c.db) == 0) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
