@@ -98,11 +98,11 @@ int ReadInt(sqlite3* db, const char* sql, int* value) {
 
 // What an existing file is, read from its header and schema before anything writes to it.
 enum class FileKind {
-  New,      // no tables and no stamp: an empty file, or one SQLite has just created
-  Ours,     // stamped with the game's application id
+  New,        // no tables and no stamp: an empty file, or one SQLite has just created
+  Ours,       // stamped with the game's application id and this version
   Unstamped,  // the one table prefs(key, value) and no stamp: a profile from before the stamp
-  Foreign,  // any other database
-  Newer,    // ours, from a newer version of the game
+  Foreign,    // any other database
+  Newer,      // ours, from a newer version of the game
 };
 
 int Inspect(sqlite3* db, FileKind* kind, std::string* detail) {

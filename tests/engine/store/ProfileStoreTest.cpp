@@ -14,6 +14,8 @@
 #include <random>
 #include <string>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "tests/engine/store/FaultyDisk.h"
 #include "tests/engine/store/StoreTestSupport.h"
 
@@ -445,6 +447,23 @@ TEST(ProfileStoreFailedWrites, AreKeptForTheSessionRetriedAndToldOnce) {
   EXPECT_EQ(store->GetInt("Gold", 0), 25);
   EXPECT_EQ(store->GetInt("Point", 0), 47);
   EXPECT_EQ(store->GetString("FirstCheck", ""), "No");
+}
+
+TEST(ProfileStoreFailedWrites, AreTriedAgainWhenTheSceneChanges) {
+  TempDir dir;
+  store_test::FaultyDisk disk;
+  LogCapture log;
+  engine::Engine engine;
+  engine.SetStore(OpenOrFail(dir / "profile.db"));
+  engine.scenes().Register("Menu", [](engine::Scene&) {});
+  engine.scenes().LoadNow("Menu");
+  disk.full = true;
+  engine.store().SetInt("Gold", 30);
+  disk.full = false;
+  ASSERT_EQ(engine.store().UnsavedKeys(), std::vector<std::string>{"Gold"});
+  engine.scenes().LoadScene("Menu");
+  engine.Frame(0.025f);
+  EXPECT_TRUE(engine.store().UnsavedKeys().empty());
 }
 
 TEST(ProfileStoreOpen, UnusableLocationsGiveNullAndNameThePath) {
