@@ -1,6 +1,7 @@
 // Whole runs of the program in-process around the profile: a profile another game holds, a disk
 // that fills up after the start, and the exit status when several of those meet a failed line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <sstream>
