@@ -32,7 +32,12 @@ fs::path ProfileLock::LockFileOf(const fs::path& storeFile) { return storeFile.s
 
 std::unique_ptr<ProfileLock> ProfileLock::Acquire(const fs::path& storeFile, std::string* error) {
   const fs::path lockFile = LockFileOf(storeFile);
-  const int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  bool created = true;
+  int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    created = false;
+    fd = open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+  }
   if (fd < 0) {
     *error = "its lock file \"" + lockFile.string() + "\" could not be opened (" + std::strerror(errno) + ")";
     return nullptr;
@@ -44,13 +49,19 @@ std::unique_ptr<ProfileLock> ProfileLock::Acquire(const fs::path& storeFile, std
     } else {
       *error = "its lock file \"" + lockFile.string() + "\" could not be locked (" + std::strerror(code) + ")";
     }
-    close(fd);
+    close(fd);  // never removed here: the file is the other game's lock now
     return nullptr;
   }
   const std::string pid = std::to_string(getpid()) + "\n";
   // Only a courtesy for the message above: the lock holds whether or not this lands.
   if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, pid.data(), pid.size(), 0);
-  return std::unique_ptr<ProfileLock>(new ProfileLock(fd));
+  return std::unique_ptr<ProfileLock>(new ProfileLock(fd, lockFile, created));
+}
+
+void ProfileLock::ReleaseAndTidy(std::unique_ptr<ProfileLock> lock) {
+  if (!lock) return;
+  // Removed while still held, so no other game can have taken it in between.
+  if (lock->created_) unlink(lock->file_.c_str());
 }
 
 ProfileLock::~ProfileLock() {

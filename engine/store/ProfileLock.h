@@ -27,9 +27,15 @@ class ProfileLock {
 
   static std::filesystem::path LockFileOf(const std::filesystem::path& storeFile);
 
+  // Lets go of the lock and, when this lock made the lock file, removes it again: a file the
+  // game refuses to use is left without a trace of it beside.
+  static void ReleaseAndTidy(std::unique_ptr<ProfileLock> lock);
+
  private:
-  explicit ProfileLock(int fd) : fd_(fd) {}
+  ProfileLock(int fd, std::filesystem::path file, bool created) : fd_(fd), file_(std::move(file)), created_(created) {}
   int fd_ = -1;
+  std::filesystem::path file_;
+  bool created_ = false;
 };
 
 }  // namespace engine

@@ -337,6 +337,7 @@ std::unique_ptr<ProfileStore> ProfileStore::Open(const fs::path& file, std::stri
                      moved.string() + "\" and started a fresh one"));
     outcome = Connect(absolute.string(), false, &c, &reason);
   }
+  if (outcome == Outcome::Refused) ProfileLock::ReleaseAndTidy(std::move(lock));
   if (outcome != Outcome::Ok) return fail(reason);
   std::unique_ptr<ProfileStore> store(new ProfileStore(c.db, c.select, c.upsert, file));
   store->lock_ = std::move(lock);

@@ -277,6 +277,7 @@ TEST(ProfileStoreFormat, OtherDatabasesAreRefusedAndLeftExactlyAsTheyWere) {
     // Not one byte written: no table added, no switch to the WAL journal, nothing moved aside.
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    EXPECT_FALSE(fs::exists(file.string() + ".lock"));
     EXPECT_TRUE(DamagedFiles(dir.path()).empty());
     EXPECT_TRUE(log.lines.empty());
   }
