@@ -73,6 +73,8 @@ void ResultManager::Settle() {
   Show(FindCitizen, DataCenter.TotalFindCitizen);
 
   engine::ProfileStore& store = prefs();
+  // The gold and the points of one mission are stored together or not at all.
+  engine::ProfileStore::Transaction transaction(store);
   const int before = store.GetInt(ProfileKeys::Point, 0);
   Show(BeforePoint, before);
 

@@ -180,6 +180,7 @@ void BuildShop(engine::Scene& scene, engine::Object& canvas, engine::Object& mai
   Text(box, "BuyQuestion", {{480, 60}, {0, -30}, a::kTop}, "Buy this dog?", 40, c::kInk).bold = true;
   Text(box, "UserGoldCaption", {{240, 40}, {-40, 10}, a::kCentre}, "Your gold:", 26, c::kInk, HorizontalAlign::Right);
   BuyPopUpClick& popUp = buyOk.AddComponent<BuyPopUpClick>();
+  popUp.NotEnough = &notEnough;
   popUp.UserGold = &Text(box, "UserGold", {{160, 40}, {120, 10}, a::kCentre}, "", 28, c::kAccent, HorizontalAlign::Left);
   popUp.UserGold->bold = true;
   Button(box, "BuyYesBtn", {{180, 64}, {-110, 30}, a::kBottom}, "Yes", c::kGreen, [&popUp] { popUp.ClickYes(); }, 32);

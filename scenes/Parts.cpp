@@ -10,7 +10,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextMesh.h"
+#include "scenes/UiBuilder.h"
 #include "state/DataCenter.h"
+#include "state/SaveNotice.h"
 
 namespace scenes {
 namespace {
@@ -80,6 +82,20 @@ ViewCamera BuildViewCamera(engine::Object& pivot) {
   TurnButton(cam, "LeftTurnBtn", {-0.75f, -1.45f, 4.0f}, 90).AddComponent<LeftTurn>().CameraObject = &pivot;
   TurnButton(cam, "RightTurnBtn", {0.75f, -1.45f, 4.0f}, -90).AddComponent<RightTurn>().CameraObject = &pivot;
   return {&cam, &findPos};
+}
+
+engine::Object& SaveNoticeOverlay(engine::Scene& scene) {
+  namespace a = ui::anchor;
+  engine::Object& canvas = ui::Canvas(scene, "SaveNoticeCanvas");
+  SaveNotice& notice = canvas.AddComponent<SaveNotice>();
+  engine::Object& panel =
+      ui::Panel(canvas, "SaveNotice", {{900, 86}, {0, -12}, a::kTop}, ui::colour::kPanelDark, "RoundedPanel").object();
+  engine::Label& text = ui::Text(panel, "SaveNoticeText", {{860, 76}, {0, 0}}, "", 24, ui::colour::kWhite);
+  text.wrap = true;
+  notice.Panel = &panel;
+  notice.Message = &text;
+  panel.SetActive(false);
+  return canvas;
 }
 
 }  // namespace scenes

@@ -42,4 +42,8 @@ struct ViewCamera {
 };
 ViewCamera BuildViewCamera(engine::Object& pivot);
 
+// The notice that progress could not be saved, on a canvas of its own over everything else in the
+// scene; hidden until a write fails.
+engine::Object& SaveNoticeOverlay(engine::Scene& scene);
+
 }  // namespace scenes

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "scenes/MainScene.h"
+#include "scenes/Parts.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ResultScene.h"
 #include "scenes/StartScene.h"
@@ -12,11 +13,18 @@ namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
   engine::SceneManager& s = engine.scenes();
-  s.Register(std::string(SceneNames::Start), BuildStartScene);
-  s.Register(std::string(SceneNames::TrainingRoom), BuildTrainingScene);
-  s.Register(std::string(SceneNames::Main), BuildMainScene);
-  s.Register(std::string(SceneNames::Play), BuildPlayScene);
-  s.Register(std::string(SceneNames::Result), BuildResultScene);
+  // Every scene gets the save notice, built last so that it draws over the scene's own widgets.
+  auto withNotice = [&s](std::string_view name, void (*build)(engine::Scene&)) {
+    s.Register(std::string(name), [build](engine::Scene& scene) {
+      build(scene);
+      SaveNoticeOverlay(scene);
+    });
+  };
+  withNotice(SceneNames::Start, BuildStartScene);
+  withNotice(SceneNames::TrainingRoom, BuildTrainingScene);
+  withNotice(SceneNames::Main, BuildMainScene);
+  withNotice(SceneNames::Play, BuildPlayScene);
+  withNotice(SceneNames::Result, BuildResultScene);
 }
 
 engine::ControlBindings Controls() {

@@ -12,7 +12,9 @@ class BuyPopUpClick : public engine::BehaviourOf<BuyPopUpClick> {
   // Scene data.
   std::array<engine::Object*, 4> DogPrice{};  // Dog2Price .. Dog5Price
   engine::Label* UserGold = nullptr;
+  engine::Object* NotEnough = nullptr;  // the price tags' notice, shown when the gold has gone meanwhile
 
   void ClickYes();
   void ClickNo();
+  void NotEnoughOut();
 };

@@ -17,7 +17,8 @@ std::string_view DogOwnedKey(int dog) {
 bool RunFirstRunInitialisation(engine::ProfileStore& store) {
   using namespace ProfileKeys;
   if (store.GetString(FirstCheck, kFirstCheckNew) != kFirstCheckNew) return false;
-  // This order: a kill between two writes leaves "FirstCheck" at "OK", so the next start redoes it.
+  // All five or none: a kill part-way must not leave a new player with some of the start values.
+  engine::ProfileStore::Transaction transaction(store);
   store.SetInt(SpeedUp, 10);
   store.SetInt(GoDog, 10);
   store.SetInt(Gold, 0);

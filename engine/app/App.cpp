@@ -28,10 +28,40 @@ namespace engine {
 
 void HeadlessFrontEnd::RunFrame() { engine_.Frame(kFrameTime); }
 
+int ExitStatus(const RunOutcome& outcome) {
+  if (outcome.refused) return 2;
+  if (outcome.unsaved) return 3;
+  if (outcome.scriptFailed) return 1;
+  return 0;
+}
+
 namespace {
 int Refuse(const std::string& message) {
   std::cerr << "dogwatch: " << message << "\n";
-  return 2;
+  return ExitStatus({.refused = true});
+}
+
+std::string KeyList(const std::vector<std::string>& keys) {
+  std::string list;
+  for (const std::string& key : keys) list += (list.empty() ? "\"" : ", \"") + key + "\"";
+  return list;
+}
+
+// One last try at what could not be saved; true, with one line on standard error, when any write
+// failed during the run.
+bool ReportUnsaved(ProfileStore& store) {
+  store.Retry();
+  if (!store.hadWriteFailure()) return false;
+  const std::string where = "the profile store \"" + store.path().string() + "\"";
+  const std::vector<std::string> unsaved = store.UnsavedKeys();
+  if (unsaved.empty()) {
+    std::cerr << "dogwatch: writes to " << where << " failed during the run (" << store.failureReason()
+              << "); a later try stored " << KeyList(store.FailedKeys()) << "\n";
+  } else {
+    std::cerr << "dogwatch: " << where << " did not store " << KeyList(unsaved) << " ("
+              << store.failureReason() << ")\n";
+  }
+  return true;
 }
 }  // namespace
 
@@ -120,11 +150,13 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     AddAdsCommands(console);
     AddRenderCommands(console, renderer);
     console.RunScript(*script);
-    const bool failed = console.hadErrors();
-    return failed ? 1 : 0;
+    RunOutcome outcome;
+    outcome.scriptFailed = console.hadErrors();
+    outcome.unsaved = ReportUnsaved(engine.store());
+    return ExitStatus(outcome);
   }
   while (!engine.quitRequested() && !front->closed()) front->RunFrame();
-  return 0;
+  return ExitStatus({.unsaved = ReportUnsaved(engine.store())});
 }
 
 }  // namespace engine

@@ -22,8 +22,17 @@ struct GameSetup {
   ControlBindings controls;
 };
 
-// Returns the process exit status: 0, 1 when a script line failed, 2 when the program could not
-// start (bad option, unreadable script, unusable profile store, no display).
+// What a run came to. Each reason has its exit status; ExitStatus picks the one that matters most.
+struct RunOutcome {
+  bool refused = false;       // 2: the program could not start (bad option, unreadable script,
+                              //    unusable or busy profile store, no display)
+  bool unsaved = false;       // 3: a write to the profile store failed during the run
+  bool scriptFailed = false;  // 1: a script line failed
+};
+// 2 before 3 before 1; 0 when nothing went wrong.
+int ExitStatus(const RunOutcome& outcome);
+
+// Returns the process exit status (ExitStatus).
 int RunApp(int argc, const char* const* argv, const GameSetup& game);
 
 }  // namespace engine

@@ -25,7 +25,8 @@ void Engine::SetStore(std::unique_ptr<ProfileStore> store) {
 }
 
 void Engine::Frame(float unscaledDelta) {
-  scenes_.ApplyPending();
+  // A write that failed earlier gets another try whenever the player moves on to another scene.
+  if (scenes_.ApplyPending()) store_->Retry();
   input_.BeginFrame();
   const int steps = time_.BeginFrame(unscaledDelta);
   Scene* scene = scenes_.active();

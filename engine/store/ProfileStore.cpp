@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -10,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/store/ProfileLock.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -26,7 +29,7 @@ constexpr const char* kCreateTable =
 constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)";
 
-enum class Outcome { Ok, Damaged, Failed };
+enum class Outcome { Ok, Damaged, Refused, Failed };
 
 struct Connection {
   sqlite3* db = nullptr;
@@ -86,8 +89,94 @@ int RunOnce(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Opens `name` (an absolute path, or ":memory:") and gets it ready for use. On Damaged or Failed
-// the connection is closed again and *reason says what went wrong.
+int ReadInt(sqlite3* db, const char* sql, int* value) {
+  std::string text;
+  const int rc = RunOnce(db, sql, &text);
+  if (rc == SQLITE_OK) *value = std::atoi(text.c_str());
+  return rc;
+}
+
+// What an existing file is, read from its header and schema before anything writes to it.
+enum class FileKind {
+  New,        // no tables and no stamp: an empty file, or one SQLite has just created
+  Ours,       // stamped with the game's application id and this version
+  Unstamped,  // the one table prefs(key, value) and no stamp: a profile from before the stamp
+  Foreign,    // any other database
+  Newer,      // ours, from a newer version of the game
+};
+
+int Inspect(sqlite3* db, FileKind* kind, std::string* detail) {
+  // Reading the schema is what finds out a file that is not a database at all.
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  std::vector<std::pair<std::string, std::string>> entries;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    auto column = [&](int i) {
+      const unsigned char* text = sqlite3_column_text(stmt, i);
+      return std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    };
+    entries.emplace_back(column(0), column(1));
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return rc;
+  int applicationId = 0, version = 0;
+  if ((rc = ReadInt(db, "PRAGMA application_id", &applicationId)) != SQLITE_OK) return rc;
+  if ((rc = ReadInt(db, "PRAGMA user_version", &version)) != SQLITE_OK) return rc;
+
+  if (applicationId == ProfileStore::kApplicationId) {
+    *kind = version > ProfileStore::kSchemaVersion   ? FileKind::Newer
+            : version == ProfileStore::kSchemaVersion ? FileKind::Ours
+                                                      : FileKind::Unstamped;  // stamped again
+    *detail = "profile format " + std::to_string(version) + "; this version of the game reads up to " +
+              std::to_string(ProfileStore::kSchemaVersion);
+    return SQLITE_OK;
+  }
+  if (applicationId != 0) {
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%08x", static_cast<unsigned>(applicationId));
+    *kind = FileKind::Foreign;
+    *detail = std::string("application id ") + id;
+    return SQLITE_OK;
+  }
+  if (entries.empty() && version == 0) {
+    *kind = FileKind::New;
+    return SQLITE_OK;
+  }
+  // An unstamped profile holds the prefs table and the index of its primary key, nothing else.
+  bool onlyPrefs = version == 0;
+  for (const auto& [type, name] : entries) {
+    const bool prefsTable = type == "table" && name == "prefs";
+    const bool prefsKey = type == "index" && name.starts_with("sqlite_autoindex_prefs_");
+    if (!prefsTable && !prefsKey) {
+      onlyPrefs = false;
+      if (detail->empty()) *detail = "it holds the " + type + " \"" + name + "\"";
+    }
+  }
+  std::vector<std::string> columns;
+  if (onlyPrefs) {
+    rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(stmt, 0);
+      columns.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return rc;
+  }
+  if (onlyPrefs && columns == std::vector<std::string>{"key", "value"}) {
+    *kind = FileKind::Unstamped;
+    return SQLITE_OK;
+  }
+  *kind = FileKind::Foreign;
+  if (detail->empty()) {
+    *detail = version != 0 ? "user version " + std::to_string(version) : "its prefs table has other columns";
+  }
+  return SQLITE_OK;
+}
+
+// Opens `name` (an absolute path, or ":memory:") and gets it ready for use. On any other outcome
+// than Ok the connection is closed again and *reason says what went wrong.
 Outcome Connect(const std::string& name, bool inMemory, Connection* out, std::string* reason) {
   Connection c;
   int rc = sqlite3_open_v2(name.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -101,15 +190,35 @@ Outcome Connect(const std::string& name, bool inMemory, Connection* out, std::st
   sqlite3_extended_result_codes(c.db, 1);
   sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
 
-  // A file of garbage still opens; the first statement that reads it is what finds out.
+  FileKind kind = FileKind::New;
   if (!inMemory) {
+    // Look before anything writes: another program's file must stay exactly as it is.
+    std::string detail;
+    rc = Inspect(c.db, &kind, &detail);
+    if (rc != SQLITE_OK) return give_up(rc, Reason(c.db, rc));
+    if (kind == FileKind::Foreign || kind == FileKind::Newer) {
+      *reason = kind == FileKind::Foreign
+                    ? "it is another program's SQLite database (" + detail + "), not a Dogwatch profile; it was left as it is"
+                    : "it was written by a newer version of the game (" + detail + "); it was left as it is";
+      Close(c, true);
+      return Outcome::Refused;
+    }
     rc = RunOnce(c.db, "PRAGMA journal_mode=WAL");
     if (rc != SQLITE_OK) return give_up(rc, Reason(c.db, rc));
     rc = RunOnce(c.db, "PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) return give_up(rc, Reason(c.db, rc));
   }
-  rc = RunOnce(c.db, kCreateTable);
-  if (rc != SQLITE_OK) return give_up(rc, Reason(c.db, rc));
+  // The table and the stamp go in together: a kill in between must not leave an unstamped store.
+  // A store of this version needs neither, and opening it writes nothing.
+  const std::string setUp = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA application_id = " +
+                            std::to_string(ProfileStore::kApplicationId) + "; PRAGMA user_version = " +
+                            std::to_string(ProfileStore::kSchemaVersion) + "; COMMIT";
+  rc = kind == FileKind::Ours ? SQLITE_OK : sqlite3_exec(c.db, setUp.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string why = Reason(c.db, rc);
+    if (sqlite3_get_autocommit(c.db) == 0) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return give_up(rc, why);
+  }
   if (!inMemory) {
     std::string check;
     rc = RunOnce(c.db, "PRAGMA quick_check", &check);
@@ -124,7 +233,7 @@ Outcome Connect(const std::string& name, bool inMemory, Connection* out, std::st
     rc = sqlite3_prepare_v3(c.db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &c.upsert, nullptr);
   }
   if (rc != SQLITE_OK) {
-    // A database whose prefs table has other columns is not a profile: set it aside like damage.
+    // One of our own files whose prefs table has other columns: set it aside like damage.
     const int code = (rc & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : rc;
     return give_up(code, Reason(c.db, rc));
   }
@@ -213,8 +322,12 @@ std::unique_ptr<ProfileStore> ProfileStore::Open(const fs::path& file, std::stri
     if (ec) return fail("its folder \"" + parent.string() + "\" could not be created (" + ec.message() + ")");
   }
 
-  Connection c;
+  // The lock comes first: nothing is looked at, moved or written while another game has the file.
   std::string reason;
+  std::unique_ptr<ProfileLock> lock = ProfileLock::Acquire(absolute, &reason);
+  if (!lock) return fail(reason);
+
+  Connection c;
   Outcome outcome = Connect(absolute.string(), false, &c, &reason);
   if (outcome == Outcome::Damaged) {
     std::string moveError;
@@ -224,8 +337,11 @@ std::unique_ptr<ProfileStore> ProfileStore::Open(const fs::path& file, std::stri
                      moved.string() + "\" and started a fresh one"));
     outcome = Connect(absolute.string(), false, &c, &reason);
   }
+  if (outcome == Outcome::Refused) ProfileLock::ReleaseAndTidy(std::move(lock));
   if (outcome != Outcome::Ok) return fail(reason);
-  return std::unique_ptr<ProfileStore>(new ProfileStore(c.db, c.select, c.upsert, file));
+  std::unique_ptr<ProfileStore> store(new ProfileStore(c.db, c.select, c.upsert, file));
+  store->lock_ = std::move(lock);
+  return store;
 }
 
 std::unique_ptr<ProfileStore> ProfileStore::OpenInMemory() {
@@ -237,11 +353,26 @@ std::unique_ptr<ProfileStore> ProfileStore::OpenInMemory() {
   return std::unique_ptr<ProfileStore>(new ProfileStore(c.db, c.select, c.upsert, {}));
 }
 
+std::string ProfileStore::Where() const {
+  return path_.empty() ? std::string("in-memory profile store") : "profile store \"" + path_.string() + "\"";
+}
+
 void ProfileStore::LogFailure(const char* action, std::string_view key, int rc) const {
-  const std::string where =
-      path_.empty() ? std::string("in-memory profile store") : "profile store \"" + path_.string() + "\"";
-  DebugLog(OneLine("Could not " + std::string(action) + " \"" + std::string(key) + "\" in the " + where +
+  DebugLog(OneLine("Could not " + std::string(action) + " \"" + std::string(key) + "\" in the " + Where() +
                    ": " + Reason(db_, rc)));
+}
+
+ProfileStore::Transaction::Transaction(ProfileStore& store) : store_(store) { ++store_.transactionDepth_; }
+
+ProfileStore::Transaction::~Transaction() {
+  if (--store_.transactionDepth_ == 0) store_.Flush();
+}
+
+const ProfileStore::Pending* ProfileStore::FindPending(std::string_view key) const {
+  for (const Pending& p : pending_) {
+    if (p.key == key) return &p;
+  }
+  return nullptr;
 }
 
 template <typename OnRow>
@@ -264,6 +395,10 @@ bool ProfileStore::Lookup(std::string_view key, OnRow&& onRow) const {
 }
 
 int ProfileStore::GetInt(std::string_view key, int defaultValue) const {
+  if (const Pending* p = FindPending(key)) {
+    const int* value = std::get_if<int>(&p->value);
+    return value != nullptr ? *value : defaultValue;
+  }
   int result = defaultValue;
   Lookup(key, [&](sqlite3_stmt* stmt) {
     if (sqlite3_column_type(stmt, 0) != SQLITE_INTEGER) return;
@@ -277,6 +412,10 @@ int ProfileStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 std::string ProfileStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  if (const Pending* p = FindPending(key)) {
+    const std::string* value = std::get_if<std::string>(&p->value);
+    return value != nullptr ? *value : std::string(defaultValue);
+  }
   std::string result(defaultValue);
   Lookup(key, [&](sqlite3_stmt* stmt) {
     if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return;
@@ -287,6 +426,7 @@ std::string ProfileStore::GetString(std::string_view key, std::string_view defau
 }
 
 ProfileStore::Kind ProfileStore::KindOf(std::string_view key) const {
+  if (const Pending* p = FindPending(key)) return std::holds_alternative<int>(p->value) ? Kind::Int : Kind::String;
   Kind kind = Kind::Missing;
   Lookup(key, [&](sqlite3_stmt* stmt) {
     switch (sqlite3_column_type(stmt, 0)) {
@@ -298,24 +438,96 @@ ProfileStore::Kind ProfileStore::KindOf(std::string_view key) const {
   return kind;
 }
 
-void ProfileStore::Write(std::string_view key, int intValue, const std::string_view* stringValue) {
-  if (upsert_ == nullptr) return;
-  int rc = BindText(upsert_, 1, key);
+int ProfileStore::StoreOne(const Pending& p) {
+  int rc = BindText(upsert_, 1, p.key);
   if (rc == SQLITE_OK) {
-    rc = stringValue != nullptr ? BindText(upsert_, 2, *stringValue) : sqlite3_bind_int(upsert_, 2, intValue);
+    if (const int* value = std::get_if<int>(&p.value)) {
+      rc = sqlite3_bind_int(upsert_, 2, *value);
+    } else {
+      rc = BindText(upsert_, 2, std::get<std::string>(p.value));
+    }
   }
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(upsert_);
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
-  if (rc != SQLITE_OK) LogFailure("write", key, rc);
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
+  return rc;
 }
 
-void ProfileStore::SetInt(std::string_view key, int value) { Write(key, value, nullptr); }
+bool ProfileStore::Flush() {
+  if (pending_.empty()) return true;
+  int rc = SQLITE_MISUSE;  // a store that could not even start keeps everything in memory
+  std::string why = "the store could not be started";
+  if (upsert_ != nullptr) {
+    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (size_t i = 0; rc == SQLITE_OK && i < pending_.size(); ++i) {
+      rc = StoreOne(pending_[i]);
+      if (rc == SQLITE_OK && hook_) hook_(WriteStep::Stored, pending_[i].key);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      why = Reason(db_, rc);
+      if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  }
+  if (rc == SQLITE_OK) {
+    const bool recovered = !failedKeys_.empty() && std::any_of(pending_.begin(), pending_.end(),
+                                                               [](const Pending& p) { return p.reported; });
+    pending_.clear();
+    if (hook_) hook_(WriteStep::Committed, {});
+    if (recovered) DebugLog(OneLine("The " + Where() + " has stored every value kept for this session"));
+    return true;
+  }
 
-void ProfileStore::SetString(std::string_view key, std::string_view value) { Write(key, 0, &value); }
+  // Name each write once, however many retries fail after it.
+  std::string keys;
+  for (Pending& p : pending_) {
+    if (std::find(failedKeys_.begin(), failedKeys_.end(), p.key) == failedKeys_.end()) failedKeys_.push_back(p.key);
+    if (p.reported) continue;
+    p.reported = true;
+    keys += (keys.empty() ? "\"" : ", \"") + p.key + "\"";
+  }
+  if (firstFailure_.empty()) firstFailure_ = why;
+  if (!keys.empty()) {
+    DebugLog(OneLine("Could not write " + keys + " in the " + Where() + ": " + why +
+                     "; kept for this session and tried again at the next write"));
+  }
+  return false;
+}
+
+void ProfileStore::Write(std::string_view key, Value value) {
+  // A rewrite moves the key to the end, so the pending writes keep the order they were made in.
+  std::erase_if(pending_, [&](const Pending& p) { return p.key == key; });
+  pending_.push_back(Pending{std::string(key), std::move(value)});
+  if (transactionDepth_ == 0) Flush();
+  if (hook_) hook_(WriteStep::Set, key);
+}
+
+void ProfileStore::SetInt(std::string_view key, int value) { Write(key, value); }
+
+void ProfileStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+
+bool ProfileStore::Retry() { return transactionDepth_ > 0 || Flush(); }
+
+std::vector<std::string> ProfileStore::UnsavedKeys() const {
+  std::vector<std::string> keys;
+  for (const Pending& p : pending_) keys.push_back(p.key);
+  return keys;
+}
+
+std::vector<std::string> ProfileStore::FailedKeys() const {
+  std::vector<std::string> keys = failedKeys_;
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+std::optional<std::string> ProfileStore::TakeFailureNotice() {
+  if (noticeTaken_ || firstFailure_.empty()) return std::nullopt;
+  noticeTaken_ = true;
+  return firstFailure_;
+}
 
 const fs::path& ProfileStore::path() const { return path_; }
 

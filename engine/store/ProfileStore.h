@@ -1,29 +1,46 @@
 // The player's saved progress: a small persistent table of named integers and strings.
 //
 // Every write reaches the disk before the call returns, because the phone may kill the game at any
-// moment without warning. Use from the main thread only.
+// moment without warning; an action that changes several keys does so inside a Transaction, so a
+// kill leaves all of its writes or none. A write that fails is kept for the rest of the session
+// (reads see it) and tried again with the next write and at every scene change. Use from the main
+// thread only.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
 
+class ProfileLock;
+
 class ProfileStore {
  public:
   enum class Kind { Missing, Int, String };
 
-  // Opens or creates the store file (creating its parent folders). A damaged or non-database file
-  // (and its -wal/-shm companions) is moved aside next to it, never deleted (for example
-  // "profile.db.damaged-20261222-215300", with "-2", "-3"... added when that name is taken), and a
-  // fresh store is started; one line through engine::DebugLog names both paths. Returns nullptr and
-  // fills *error (when error is not null) with one sentence naming the path when the store cannot
-  // be opened or created at all, for example in an unwritable folder.
+  // The file's SQLite header says whose it is and which layout it has.
+  static constexpr int kApplicationId = 0x446f6757;  // "DogW"
+  static constexpr int kSchemaVersion = 1;           // 1: prefs(key, value)
+
+  // Opens or creates the store file (creating its parent folders) and holds its lock (ProfileLock)
+  // until the store is destroyed. An empty file is a new store; a store written before files were
+  // stamped (no application id, one table prefs(key, value)) is adopted and stamped. A file that is
+  // not a database at all (and its -wal/-shm companions) is moved aside next to it, never deleted
+  // (for example "profile.db.damaged-20261222-215300", with "-2", "-3"... added when that name is
+  // taken), and a fresh store is started; one line through engine::DebugLog names both paths.
+  // Returns nullptr and fills *error (when error is not null) with one sentence naming the path
+  // when the store cannot be used: another game holds it, it is another program's SQLite
+  // database or a newer version's store (both left exactly as they are), or it cannot be opened
+  // or created at all, for example in an unwritable folder.
   static std::unique_ptr<ProfileStore> Open(const std::filesystem::path& file, std::string* error);
 
   // A store that lives in memory only (tests, and a last-resort fallback). Never returns nullptr:
@@ -34,10 +51,24 @@ class ProfileStore {
   ProfileStore(const ProfileStore&) = delete;
   ProfileStore& operator=(const ProfileStore&) = delete;
 
+  // Writes made while one is alive reach the disk together, in one SQLite transaction, when the
+  // outermost one ends; a kill before then leaves none of them. Reads inside see the writes.
+  class Transaction {
+   public:
+    explicit Transaction(ProfileStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    ProfileStore& store_;
+  };
+
   // A key that is missing or holds a string reads as the default. A failed read logs one line and
   // reads as the default too.
   int GetInt(std::string_view key, int defaultValue) const;
-  // Replaces whatever the key held, a string included. A failed write logs one line.
+  // Replaces whatever the key held, a string included. A failed write logs one line naming the
+  // keys and the reason, and keeps the value for this session.
   void SetInt(std::string_view key, int value);
 
   // A key that is missing or holds an integer reads as the default. Strings may hold any bytes.
@@ -46,22 +77,62 @@ class ProfileStore {
 
   Kind KindOf(std::string_view key) const;
 
+  // Tries again to store the writes that failed; true when nothing is left unsaved. The engine
+  // calls it at every scene change.
+  bool Retry();
+  // Keys whose latest value is not on disk, in the order they were first written.
+  std::vector<std::string> UnsavedKeys() const;
+  // Whether any write failed during this session, even if a retry stored it later.
+  bool hadWriteFailure() const { return !failedKeys_.empty(); }
+  // Every key a write of which failed during this session, sorted.
+  std::vector<std::string> FailedKeys() const;
+  // The reason of the first failed write, once per session: the player is told about it once.
+  std::optional<std::string> TakeFailureNotice();
+  // The reason of the first failed write; empty while none has failed.
+  const std::string& failureReason() const { return firstFailure_; }
+
+  // Tests only: called at each step of a write (SetInt/SetString returning to its caller, a key
+  // reaching the SQLite transaction, the transaction committed), so a test can kill the process
+  // at an exact point.
+  enum class WriteStep { Set, Stored, Committed };
+  using WriteHook = std::function<void(WriteStep, std::string_view key)>;
+  void SetWriteHook(WriteHook hook) { hook_ = std::move(hook); }
+
   // The file as given to Open; empty for an in-memory store.
   const std::filesystem::path& path() const;
 
  private:
+  using Value = std::variant<int, std::string>;
+  struct Pending {
+    std::string key;
+    Value value;
+    bool reported = false;  // named in a log line already
+  };
+
   ProfileStore(sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert, std::filesystem::path path);
 
   // Runs the lookup for `key`; calls onRow(statement) when the key exists. False when the read failed.
   template <typename OnRow>
   bool Lookup(std::string_view key, OnRow&& onRow) const;
-  void Write(std::string_view key, int intValue, const std::string_view* stringValue);
+  const Pending* FindPending(std::string_view key) const;
+  void Write(std::string_view key, Value value);
+  // Writes every pending value in one transaction. False (all of them kept) when that failed.
+  bool Flush();
+  int StoreOne(const Pending& p);
   void LogFailure(const char* action, std::string_view key, int rc) const;
+  std::string Where() const;
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;  // value of one key
   sqlite3_stmt* upsert_ = nullptr;  // insert or replace one key
   std::filesystem::path path_;
+  std::unique_ptr<ProfileLock> lock_;
+  int transactionDepth_ = 0;
+  std::vector<Pending> pending_;  // written but not yet on disk, oldest first
+  std::vector<std::string> failedKeys_;
+  std::string firstFailure_;
+  bool noticeTaken_ = false;
+  WriteHook hook_;
 };
 
 // Where the profile lives: $XDG_DATA_HOME/dogwatch/profile.db when XDG_DATA_HOME is set and

@@ -30,6 +30,7 @@ class ShopTest : public ::testing::Test {
       popUp->SetActive(false);
       buy = &popUp->AddComponent<BuyPopUpClick>();
       buy->UserGold = &s.CreateObject("UserGold").AddComponent<engine::Label>("0");
+      buy->NotEnough = notEnough;
       for (int dog = 2; dog <= 5; ++dog) {
         engine::Object& tag = s.CreateObject("Dog" + std::to_string(dog) + "Price");
         tag.SetActive(false);
@@ -140,6 +141,40 @@ TEST_F(ShopTest, BuyingNeedsThePriceInGoldAndYesPaysAndRecordsTheDog) {
   EXPECT_FALSE(tag(2)->activeSelf());
   EXPECT_FALSE(popUp->activeSelf());
   EXPECT_EQ(buy->UserGold->text(), "0");
+}
+
+TEST_F(ShopTest, YesWithTheGoldGoneMeanwhileStoresNothingAndSaysSo) {
+  // Another game or an edit takes gold while the pop-up is open; the price is 500 either way.
+  struct Case {
+    const char* name;
+    int goldAtYes;
+    bool bought;
+  };
+  const Case cases[] = {
+      {"all gone", 0, false},
+      {"one short", 499, false},
+      {"just enough", 500, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store().SetInt("ChoiceDog", 2);
+    store().SetInt("Dog_2_Get", 0);
+    store().SetInt("Gold", 800);
+    Build();
+    tag(2)->SendPointerDown(engine::PointerEvent{});
+    h.Frames(1);
+    ASSERT_TRUE(popUp->activeSelf());
+
+    store().SetInt("Gold", c.goldAtYes);
+    buy->ClickYes();
+    EXPECT_FALSE(popUp->activeSelf());
+    EXPECT_EQ(store().GetInt("Gold", -1), c.bought ? c.goldAtYes - 500 : c.goldAtYes);
+    EXPECT_EQ(store().GetInt("Dog_2_Get", 0), c.bought ? 1 : 0);
+    EXPECT_EQ(tag(2)->activeSelf(), !c.bought);
+    EXPECT_EQ(notEnough->activeSelf(), !c.bought);
+    h.Frames(40);  // the notice goes after a second, as the price tag's does
+    EXPECT_FALSE(notEnough->activeSelf());
+  }
 }
 
 }  // namespace

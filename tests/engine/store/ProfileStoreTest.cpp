@@ -14,6 +14,9 @@
 #include <random>
 #include <string>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "tests/engine/store/FaultyDisk.h"
 #include "tests/engine/store/StoreTestSupport.h"
 
 namespace {
@@ -207,31 +210,261 @@ TEST(ProfileStoreDamage, EveryDamagedCopyIsKept) {
   EXPECT_EQ(log.lines.size(), 3u);
 }
 
-TEST(ProfileStoreDamage, OtherDatabasesGiveAWorkingStore) {
-  const char* schemas[] = {
-      "CREATE TABLE scores(x); INSERT INTO scores VALUES(1);",
-      "CREATE TABLE prefs(a INTEGER, b TEXT); INSERT INTO prefs VALUES(1, 'x');",
-      "CREATE VIEW prefs AS SELECT 1 AS key, 2 AS value;",
+// Runs SQL on a file with SQLite itself, as another program would.
+void RunSql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+int ReadPragma(const fs::path& file, const char* pragma) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  int value = -1;
+  if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + pragma).c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    value = sqlite3_column_int(stmt, 0);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return value;
+}
+
+const std::string kStamp = "PRAGMA application_id = " + std::to_string(ProfileStore::kApplicationId) + ";";
+
+TEST(ProfileStoreFormat, OtherDatabasesAreRefusedAndLeftExactlyAsTheyWere) {
+  struct Case {
+    const char* name;
+    std::string sql;
+    const char* says;
   };
-  for (const char* schema : schemas) {
-    SCOPED_TRACE(schema);
+  const Case cases[] = {
+      {"another program's table", "CREATE TABLE scores(x); INSERT INTO scores VALUES(1);", "another program"},
+      {"a prefs table of other columns", "CREATE TABLE prefs(a INTEGER, b TEXT); INSERT INTO prefs VALUES(1, 'x');",
+       "another program"},
+      {"a view called prefs", "CREATE VIEW prefs AS SELECT 1 AS key, 2 AS value;", "another program"},
+      {"prefs beside another table", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value); CREATE TABLE t(x);",
+       "another program"},
+      {"prefs under a trigger",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+       "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN SELECT 1; END;",
+       "another program"},
+      {"prefs with another program's id", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value); PRAGMA application_id = 7;",
+       "another program"},
+      {"prefs with a user version", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value); PRAGMA user_version = 3;",
+       "another program"},
+      {"a store of a newer version",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value); INSERT INTO prefs VALUES('Gold', 5);" + kStamp +
+           "PRAGMA user_version = " + std::to_string(ProfileStore::kSchemaVersion + 1) + ";",
+       "newer version"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     TempDir dir;
     const fs::path file = dir / "profile.db";
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    RunSql(file, c.sql);
+    const std::string before = ReadFile(file);
 
     LogCapture log;
+    std::string error;
+    EXPECT_EQ(ProfileStore::Open(file, &error), nullptr);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    // Not one byte written: no table added, no switch to the WAL journal, nothing moved aside.
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    EXPECT_FALSE(fs::exists(file.string() + ".lock"));
+    EXPECT_TRUE(DamagedFiles(dir.path()).empty());
+    EXPECT_TRUE(log.lines.empty());
+  }
+}
+
+TEST(ProfileStoreFormat, EmptyAndUnstampedFilesBecomeStampedStores) {
+  struct Case {
+    const char* name;
+    std::string sql;  // empty: a file of zero bytes
+    int gold;         // what the file held, -1 for nothing
+  };
+  const Case cases[] = {
+      {"a file of zero bytes", "", -1},
+      {"a profile written before the stamp",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value); INSERT INTO prefs VALUES('Gold', 120);", 120},
+      {"a profile from before the stamp, still in its WAL journal",
+       "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+       "INSERT INTO prefs VALUES('Gold', 75);",
+       75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir / "profile.db";
+    if (c.sql.empty()) {
+      WriteFile(file, "");
+    } else {
+      RunSql(file, c.sql);
+    }
+    LogCapture log;
+    {
+      auto store = OpenOrFail(file);
+      ASSERT_NE(store, nullptr);
+      EXPECT_EQ(store->GetInt("Gold", -1), c.gold);
+      store->SetInt("Point", 3);
+    }
+    EXPECT_EQ(ReadPragma(file, "application_id"), ProfileStore::kApplicationId);
+    EXPECT_EQ(ReadPragma(file, "user_version"), ProfileStore::kSchemaVersion);
+    auto again = OpenOrFail(file);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetInt("Point", 0), 3);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(DamagedFiles(dir.path()).empty());
+  }
+}
+
+TEST(ProfileStoreLock, ASecondGameOnTheProfileIsRefusedNamingTheFirst) {
+  TempDir dir;
+  const fs::path file = dir / "profile.db";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    auto store = ProfileStore::Open(file, nullptr);
+    const char byte = store != nullptr ? '1' : '0';
+    (void)!write(ready[1], &byte, 1);
+    for (;;) pause();  // holds the profile until killed
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_EQ(byte, '1');
+
+  std::string error;
+  EXPECT_EQ(ProfileStore::Open(file, &error), nullptr);
+  EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("process " + std::to_string(first)), std::string::npos) << error;
+  {
+    // The same holds within one process: a second store on a file that is open already.
+    auto other = ProfileStore::Open(dir / "other.db", nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(ProfileStore::Open(dir / "other.db", nullptr), nullptr);
+  }
+  EXPECT_NE(ProfileStore::Open(dir / "other.db", nullptr), nullptr);  // released with the store
+
+  // A killed game leaves no lock behind.
+  kill(first, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  EXPECT_NE(OpenOrFail(file), nullptr);
+}
+
+TEST(ProfileStoreTransaction, WritesInsideAreSeenAtOnceAndStoredAllOrNothing) {
+  struct Case {
+    const char* name;
+    int killAfterWrites;  // writes made inside the transaction before the kill; 3 is after it ended
+    int expectedA, expectedB;
+  };
+  const Case cases[] = {
+      {"killed after one of two writes", 1, 0, 0},
+      {"killed after both, before the end", 2, 0, 0},
+      {"killed after the end", 3, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir / "profile.db";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = ProfileStore::Open(file, nullptr);
+      if (store == nullptr) _exit(2);
+      {
+        ProfileStore::Transaction outer(*store);
+        store->SetInt("a", 1);
+        if (store->GetInt("a", 0) != 1) _exit(3);  // reads inside see the write
+        if (c.killAfterWrites == 1) kill(getpid(), SIGKILL);
+        {
+          ProfileStore::Transaction inner(*store);  // a nested one only joins the outer one
+          store->SetInt("b", 2);
+        }
+        if (c.killAfterWrites == 2) kill(getpid(), SIGKILL);
+      }
+      kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exit status " << WEXITSTATUS(status);
     auto store = OpenOrFail(file);
     ASSERT_NE(store, nullptr);
-    store->SetInt("coins", 4);
-    EXPECT_EQ(store->GetInt("coins", 0), 4);
-    store.reset();
-    store = OpenOrFail(file);
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->GetInt("coins", 0), 4);
+    EXPECT_EQ(store->GetInt("a", 0), c.expectedA);
+    EXPECT_EQ(store->GetInt("b", 0), c.expectedB);
   }
+}
+
+TEST(ProfileStoreFailedWrites, AreKeptForTheSessionRetriedAndToldOnce) {
+  TempDir dir;
+  const fs::path file = dir / "profile.db";
+  store_test::FaultyDisk disk;
+  LogCapture log;
+  auto store = OpenOrFail(file);
+  ASSERT_NE(store, nullptr);
+  store->SetInt("Point", 40);
+
+  disk.full = true;
+  {
+    ProfileStore::Transaction settlement(*store);
+    store->SetInt("Gold", 25);
+    store->SetInt("Point", 47);
+  }
+  store->SetString("FirstCheck", "No");
+  // The session goes on with the values the player earned.
+  EXPECT_EQ(store->GetInt("Gold", 0), 25);
+  EXPECT_EQ(store->GetInt("Point", 0), 47);
+  EXPECT_EQ(store->KindOf("FirstCheck"), Kind::String);
+  EXPECT_TRUE(store->hadWriteFailure());
+  EXPECT_EQ(store->UnsavedKeys(), (std::vector<std::string>{"Gold", "Point", "FirstCheck"}));
+  ASSERT_EQ(log.lines.size(), 2u);  // one line for each failed action, not one per retry
+  EXPECT_NE(log.lines[0].find("\"Gold\", \"Point\""), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[0].find("full"), std::string::npos) << log.lines[0];
+  const std::optional<std::string> notice = store->TakeFailureNotice();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_NE(notice->find("full"), std::string::npos) << *notice;
+  EXPECT_FALSE(store->TakeFailureNotice().has_value());  // the player is told once
+  EXPECT_FALSE(store->Retry());
+  EXPECT_EQ(log.lines.size(), 2u);
+
+  disk.full = false;
+  EXPECT_TRUE(store->Retry());
+  EXPECT_TRUE(store->UnsavedKeys().empty());
+  EXPECT_TRUE(store->hadWriteFailure());  // still a run in which writes failed
+  EXPECT_EQ(store->FailedKeys(), (std::vector<std::string>{"FirstCheck", "Gold", "Point"}));
+  store.reset();
+  store = OpenOrFail(file);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("Gold", 0), 25);
+  EXPECT_EQ(store->GetInt("Point", 0), 47);
+  EXPECT_EQ(store->GetString("FirstCheck", ""), "No");
+}
+
+TEST(ProfileStoreFailedWrites, AreTriedAgainWhenTheSceneChanges) {
+  TempDir dir;
+  store_test::FaultyDisk disk;
+  LogCapture log;
+  engine::Engine engine;
+  engine.SetStore(OpenOrFail(dir / "profile.db"));
+  engine.scenes().Register("Menu", [](engine::Scene&) {});
+  engine.scenes().LoadNow("Menu");
+  disk.full = true;
+  engine.store().SetInt("Gold", 30);
+  disk.full = false;
+  ASSERT_EQ(engine.store().UnsavedKeys(), std::vector<std::string>{"Gold"});
+  engine.scenes().LoadScene("Menu");
+  engine.Frame(0.025f);
+  EXPECT_TRUE(engine.store().UnsavedKeys().empty());
 }
 
 TEST(ProfileStoreOpen, UnusableLocationsGiveNullAndNameThePath) {
