@@ -59,7 +59,7 @@ void BuildTop(engine::Object& canvas, ResultManager& rm) {
 
   engine::Object& points =
       Panel(canvas, "PointsTag", {{380, 64}, {0, -172}, a::kTop}, c::kPanel, "RoundedPanel").object();
-  Text(points, "ResultPointCaption", {{200, 40}, {24, 0}, a::kLeft}, "Points", 28, c::kInk, HorizontalAlign::Left);
+  Text(points, "ResultPointCaption", {{200, 40}, {24, 0}, a::kLeft}, "Points", kCaptionSize, c::kInk, HorizontalAlign::Left);
   rm.ResultPoint = &Text(points, "ResultPoint", {{160, 56}, {-24, 0}, a::kRight}, kUnsetNumber, 44, c::kAccent,
                          HorizontalAlign::Right);
   rm.ResultPoint->bold = true;

@@ -36,13 +36,14 @@ class SceneTextTest : public ::testing::TestWithParam<std::string_view> {
     delete face_;
     face_ = nullptr;
   }
-  // How tall a capital stands in a line `pixels` high.
+  // How tall a capital stands in a line `pixels` high. The atlas's box rounds the ink out to whole
+  // pixels, up to one more than the ink: that pixel does not count.
   static float CapitalHeight(int pixels) {
     static std::map<int, float> heights;
     auto it = heights.find(pixels);
     if (it != heights.end()) return it->second;
     auto atlas = engine::FontAtlas::Bake(*face_, pixels);
-    const float h = atlas ? atlas->Find('H').max.y - atlas->Find('H').min.y : 0.0f;
+    const float h = atlas ? atlas->Find('H').max.y - atlas->Find('H').min.y - 1.0f : 0.0f;
     return heights[pixels] = h;
   }
   static inline engine::FontFace* face_ = nullptr;
