@@ -8,6 +8,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "menu/ButtonManager.h"
 #include "result/OutcomeBadge.h"
 #include "result/ResultManager.h"
@@ -139,7 +140,11 @@ void BuildGrades(engine::Object& canvas, ResultManager& rm) {
 void BuildResultScene(engine::Scene& scene) {
   BuildMenuView(scene);
 
-  engine::Object& canvas = Canvas(scene, "ResultCanvas");
+  engine::Object& screen = Canvas(scene, "ResultCanvas");
+  // The whole width, and the reference's height in the middle: a squarer screen gets margins
+  // above and below instead of a gap between the outcome and the cards.
+  engine::Object& canvas = Widget(screen, "ResultFrame", {{100, engine::Canvas::kReferenceHeight}, {0, 0}});
+  Span(canvas, 0, 0);
   ResultManager& rm = scene.CreateObject("ResultManager").AddComponent<ResultManager>();
   BuildTop(canvas, rm);
   BuildTotals(canvas, rm);
