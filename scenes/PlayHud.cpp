@@ -123,7 +123,7 @@ Hud BuildPlayHud(engine::Scene& scene, GameManager& gm) {
   gm.TimeUpBonusItem = &bonus;
 
   // The mission explanation, up for the first seconds.
-  engine::Object& explain = ui::Panel(canvas, "Explain", {{900, 220}, {0, 40}}, c::kPanel, "RoundedPanel").object();
+  engine::Object& explain = ui::Panel(canvas, "Explain", {{900, 184}, {0, 40}}, c::kPanel, "RoundedPanel").object();
   ui::Text(explain, "ExplainTitle", {{860, 60}, {0, -16}, a::kTop}, "Mission start!", 44, c::kInk).bold = true;
   auto& explainTxt = ui::Text(explain, "ExplainTxt", {{860, 150}, {0, -88}, a::kTop},
                               "Tap dead citizens to revive them, tap bombs to defuse them, tap the bad guy until he "
