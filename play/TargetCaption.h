@@ -1,4 +1,5 @@
-// The caption over the citizen to find: up while a target display turns in front of the camera.
+// The caption over the citizen to find: up while a target display turns in front of the camera,
+// that is while marked citizens are left to find.
 #pragma once
 
 #include "engine/core/Behaviour.h"

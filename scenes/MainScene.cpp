@@ -3,15 +3,19 @@
 #include "scenes/MainScene.h"
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
 #include "menu/GoPlay.h"
 #include "menu/MainManager.h"
 #include "menu/MainManager2.h"
+#include "menu/MissionLock.h"
 #include "scenes/Figures.h"
 #include "scenes/Parts.h"
 #include "scenes/UiBuilder.h"
+#include "shop/BuyGoldShown.h"
 #include "shop/BuyPopUpClick.h"
 #include "shop/DogBuy.h"
 #include "shop/DogList.h"
@@ -51,37 +55,62 @@ struct FigureRow {
 };
 constexpr std::array<FigureRow, 6> kRows{{
     {"Su", "Points", "0"},
-    {"RC", "Revive citizens", "0"},
-    {"RB", "Remove bombs", "0"},
-    {"RBG", "Beat bad guys", "0"},
-    {"FC", "Find citizens", "0"},
+    {"RC", "Revive", "0"},
+    {"RB", "Bombs", "0"},
+    {"RBG", "Bad guys", "0"},
+    {"FC", "Find", "0"},
     {"Fa", "If you fail", "0"},
 }};
 
-// The three mission cards, each with its six figures and its start button.
-void BuildBoard(engine::Object& canvas, MainManager& mm, std::array<GoPlay*, 3>& launchers) {
-  engine::Object& board = Widget(canvas, "Board", {{780, 432}, {30, -166}, a::kTopLeft});
+// The menu's frame, in canvas units below the banner: the header across the top, the shop on the
+// right, the board and the item bar sharing the rest, so that a wide screen widens the cards.
+constexpr float kMargin = 24.0f;
+constexpr float kHeaderHeight = 92.0f;
+constexpr float kBelowHeader = 12.0f + kHeaderHeight + 8.0f;  // from the top of the menu to the cards
+constexpr float kShopWidth = 360.0f;
+constexpr float kGap = 16.0f;
+constexpr float kItemsHeight = 92.0f;
+constexpr float kCardGap = 16.0f;
+constexpr float kRowSize = 30.0f;    // a figure's caption
+constexpr float kValueSize = 32.0f;  // a figure
+
+// The three mission cards, each with its six figures and its start button; the two that the
+// board may switch off get a lock in the button's place.
+void BuildBoard(engine::Object& menu, MainManager& mm, std::array<GoPlay*, 3>& launchers) {
+  engine::Object& board = Widget(menu, "Board", {{100, 100}, {0, 0}, a::kTopLeft});
+  Span(board, kMargin, kMargin + kShopWidth + kGap, kBelowHeader, kMargin + kItemsHeight + kGap);
   for (size_t i = 0; i < kCards.size(); ++i) {
     const MissionCard& card = kCards[i];
     const std::string m = card.mission;
-    engine::Object& panel =
-        Panel(board, m + "Card", {{246, 432}, {float(i) * 266.0f, 0}, a::kTopLeft}, c::kPanel, "RoundedPanel").object();
-    Panel(panel, m + "Band", {{246, 58}, {0, 0}, a::kTop}, card.colour, "RoundedPanel");
-    Text(panel, m + "Title", {{230, 58}, {0, 0}, a::kTop}, card.title, 32, c::kWhite).bold = true;
-    Text(panel, m + "Level", {{230, 28}, {0, -62}, a::kTop}, card.level, 22, card.colour).bold = true;
+    engine::Object& panel = Panel(board, m + "Card", {{100, 100}, {0, 0}}, c::kPanel, "RoundedPanel").object();
+    // A third of the board each, with a gap between.
+    engine::RectTransform& rt = *panel.GetComponent<engine::RectTransform>();
+    rt.anchorMin = {float(i) / 3.0f, 0.0f};
+    rt.anchorMax = {float(i + 1) / 3.0f, 1.0f};
+    rt.sizeDelta = {-kCardGap, 0.0f};
+    rt.anchoredPosition = {0.0f, 0.0f};
+    engine::Object& band = Panel(panel, m + "Band", {{100, 58}, {0, 0}, a::kTop}, card.colour, "RoundedPanel").object();
+    Span(band, 0, 0);
+    engine::Object& title = Text(panel, m + "Title", {{100, 58}, {0, 0}, a::kTop}, card.title, 34, c::kWhite).object();
+    title.GetComponent<engine::Label>()->bold = true;
+    Span(title, 8, 8);
+    engine::Object& level =
+        Text(panel, m + "Level", {{100, 36}, {0, -60}, a::kTop}, card.level, kRowSize, card.colour).object();
+    level.GetComponent<engine::Label>()->bold = true;
+    Span(level, 8, 8);
 
     std::array<engine::Label*, 6> figures{};
     for (size_t r = 0; r < kRows.size(); ++r) {
-      const float y = -94.0f - float(r) * 41.0f;
-      Text(panel, m + "_" + kRows[r].suffix + "Caption", {{150, 40}, {16, y}, a::kTopLeft}, kRows[r].caption, 21,
-           c::kInk, HorizontalAlign::Left);
-      auto& value = Text(panel, m + "_" + kRows[r].suffix, {{70, 40}, {-16, y}, a::kTopRight}, kRows[r].initial, 26,
-                         r == 5 ? c::kRed : c::kInk, HorizontalAlign::Right);
+      const float y = -94.0f - float(r) * 37.0f;
+      Text(panel, m + "_" + kRows[r].suffix + "Caption", {{170, 40}, {14, y}, a::kTopLeft}, kRows[r].caption,
+           kRowSize, c::kInk, HorizontalAlign::Left);
+      auto& value = Text(panel, m + "_" + kRows[r].suffix, {{90, 40}, {-14, y}, a::kTopRight}, kRows[r].initial,
+                         kValueSize, r == 5 ? c::kRed : c::kInk, HorizontalAlign::Right);
       value.bold = true;
       figures[r] = &value;
     }
     engine::Object& startBtn =
-        Button(panel, m + "StartBtn", {{200, 58}, {0, 14}, a::kBottom}, "START", card.colour, nullptr, 30).object();
+        Button(panel, m + "StartBtn", {{200, 60}, {0, 14}, a::kBottom}, "START", card.colour, nullptr, 32).object();
     GoPlay& go = startBtn.AddComponent<GoPlay>(card.level);
     go.Su = figures[0], go.RC = figures[1], go.RB = figures[2];
     go.RBG = figures[3], go.FC = figures[4], go.Fa = figures[5];
@@ -94,53 +123,84 @@ void BuildBoard(engine::Object& canvas, MainManager& mm, std::array<GoPlay*, 3>&
         {&mm.M3_Su, &mm.M3_RC, &mm.M3_RB, &mm.M3_RBG, &mm.M3_FC, &mm.M3_Fa},
     };
     for (size_t r = 0; r < 6; ++r) *targets[i][r] = figures[r];
+    if (i == 0) continue;
     if (i == 1) mm.M2StartBtn = &startBtn;
     if (i == 2) mm.M3StartBtn = &startBtn;
+    engine::Object& lock = Panel(panel, m + "Lock", {{100, 66}, {0, 10}, a::kBottom}, {0.55f, 0.57f, 0.62f, 1.0f},
+                                 "RoundedPanel")
+                               .object();
+    Span(lock, 14, 14);
+    engine::Label& lockTxt = Text(lock, m + "LockTxt", {{100, 64}, {0, 0}}, "", kRowSize, c::kWhite);
+    lockTxt.bold = true;
+    Span(lockTxt.object(), 4, 4);
+    lock.SetActive(false);
+    MissionLock& rule = panel.AddComponent<MissionLock>();
+    rule.StartBtn = &startBtn;
+    rule.Su = figures[0];
+    rule.Lock = &lock;
+    rule.LockText = &lockTxt;
   }
 }
 
 // The header: grade, points, gold and the sound switch.
-void BuildHeader(engine::Object& canvas, MainManager& mm, engine::Object*& soundButton) {
-  engine::Object& bar = Panel(canvas, "Header", {{1240, 84}, {0, -72}, a::kTop}, c::kPanelDark, "RoundedPanel").object();
-  Text(bar, "GradeCaption", {{150, 30}, {24, -8}, a::kTopLeft}, "Your grade", 20, c::kGold, HorizontalAlign::Left);
-  auto& grade = Text(bar, "UserGrade", {{240, 44}, {24, -34}, a::kTopLeft}, "", 36, c::kWhite, HorizontalAlign::Left);
+void BuildHeader(engine::Object& menu, MainManager& mm, engine::Object*& soundButton) {
+  engine::Object& bar =
+      Panel(menu, "Header", {{100, kHeaderHeight}, {0, -12}, a::kTop}, c::kPanelDark, "RoundedPanel").object();
+  Span(bar, kMargin, kMargin);
+  Text(bar, "GradeCaption", {{220, 34}, {24, -6}, a::kTopLeft}, "Your grade", kRowSize, c::kGold, HorizontalAlign::Left);
+  auto& grade = Text(bar, "UserGrade", {{260, 48}, {24, -40}, a::kTopLeft}, "", 38, c::kWhite, HorizontalAlign::Left);
   grade.bold = true;
   mm.UserGrade = &grade;
-  Text(bar, "PointCaption", {{120, 30}, {300, -8}, a::kTopLeft}, "Points", 20, c::kGold, HorizontalAlign::Left);
-  mm.UserPoint = &Text(bar, "UserPoint", {{200, 40}, {300, -34}, a::kTopLeft}, "0", 32, c::kWhite, HorizontalAlign::Left);
-  mm.PointSlider = &Bar(bar, "PointSlider", {{300, 16}, {470, -50}, a::kTopLeft}, 0, kBoardPointsMax, 0, c::kGold);
+  Text(bar, "PointCaption", {{160, 34}, {300, -6}, a::kTopLeft}, "Points", kRowSize, c::kGold, HorizontalAlign::Left);
+  mm.UserPoint = &Text(bar, "UserPoint", {{160, 48}, {300, -40}, a::kTopLeft}, "0", 36, c::kWhite, HorizontalAlign::Left);
+  mm.UserPoint->bold = true;
+  mm.PointSlider = &Bar(bar, "PointSlider", {{300, 16}, {470, -58}, a::kTopLeft}, 0, kBoardPointsMax, 0, c::kGold);
 
-  Panel(bar, "GoldIcon", {{40, 40}, {-300, 0}, a::kRight}, c::kGold, "Coin");
-  mm.GoldCount = &Text(bar, "GoldCount", {{160, 44}, {-130, 0}, a::kRight}, "0", 34, c::kGold, HorizontalAlign::Left);
+  Panel(bar, "GoldIcon", {{44, 44}, {-310, 0}, a::kRight}, c::kGold, "Coin");
+  mm.GoldCount = &Text(bar, "GoldCount", {{180, 48}, {-110, 0}, a::kRight}, "0", 38, c::kGold, HorizontalAlign::Left);
   mm.GoldCount->bold = true;
-  engine::Object& sound = Widget(bar, "SoundButton", {{60, 60}, {-20, 0}, a::kRight});
+  engine::Object& sound = Widget(bar, "SoundButton", {{64, 64}, {-20, 0}, a::kRight});
   sound.AddComponent<engine::Image>("SoundOn", c::kWhite);
   sound.AddComponent<engine::Button>();
   soundButton = &sound;
 }
 
-// The items: counts and the buttons that offer three more for a video.
-void BuildItems(engine::Object& canvas, MainManager& mm, RewardedAdItems& videos) {
-  engine::Object& bar = Panel(canvas, "Items", {{780, 92}, {30, 16}, a::kBottomLeft}, c::kPanel, "RoundedPanel").object();
-  Panel(bar, "SpeedUpIcon", {{56, 56}, {16, 0}, a::kLeft}, c::kBlue, "SpeedUpIcon");
-  Text(bar, "SpeedUpCaption", {{120, 30}, {80, 16}, a::kLeft}, "Speed up", 20, c::kInk, HorizontalAlign::Left);
-  mm.SpeedUpCount = &Text(bar, "SpeedUpCount", {{100, 36}, {80, -14}, a::kLeft}, "0", 30, c::kInk, HorizontalAlign::Left);
-  mm.SpeedUpCount->bold = true;
-  mm.GetSpeedUpItem =
-      &Button(bar, "GetSpeedUpItem", {{170, 56}, {200, 0}, a::kLeft}, "+3  Watch", c::kBlue, [&videos] { videos.AdsGetSpeedUp(); }, 22)
-           .object();
-
-  Panel(bar, "GoDogIcon", {{56, 56}, {400, 0}, a::kLeft}, c::kAccent, "GoDogIcon");
-  Text(bar, "GoDogCaption", {{120, 30}, {464, 16}, a::kLeft}, "Go dog", 20, c::kInk, HorizontalAlign::Left);
-  mm.GoDogCount = &Text(bar, "GoDogCount", {{100, 36}, {464, -14}, a::kLeft}, "0", 30, c::kInk, HorizontalAlign::Left);
-  mm.GoDogCount->bold = true;
-  mm.GetGoDogItem =
-      &Button(bar, "GetGoDogItem", {{170, 56}, {584, 0}, a::kLeft}, "+3  Watch", c::kAccent, [&videos] { videos.AdsGetGoDog(); }, 22)
-           .object();
+// The items: counts beside their icons, and the buttons that offer three more for a video. The
+// go-dog half starts at the bar's middle.
+void BuildItems(engine::Object& menu, MainManager& mm, RewardedAdItems& videos) {
+  engine::Object& bar =
+      Panel(menu, "Items", {{100, kItemsHeight}, {0, kMargin}, a::kBottomLeft}, c::kPanel, "RoundedPanel").object();
+  Span(bar, kMargin, kMargin + kShopWidth + kGap);
+  struct Item {
+    const char* name;
+    const char* caption;
+    const char* icon;
+    glm::vec4 colour;
+    glm::vec2 anchor;
+  } items[] = {{"SpeedUp", "Speed up", "SpeedUpIcon", c::kBlue, a::kLeft},
+               {"GoDog", "Go dog", "GoDogIcon", c::kAccent, a::kCentre}};
+  engine::Label** counts[] = {&mm.SpeedUpCount, &mm.GoDogCount};
+  engine::Object** offers[] = {&mm.GetSpeedUpItem, &mm.GetGoDogItem};
+  std::function<void()> watch[] = {[&videos] { videos.AdsGetSpeedUp(); }, [&videos] { videos.AdsGetGoDog(); }};
+  for (size_t i = 0; i < 2; ++i) {
+    const Item& it = items[i];
+    const std::string name = it.name;
+    const glm::vec2 left{0.0f, 0.5f};
+    Panel(bar, name + "Icon", {{60, 60}, {16, 0}, it.anchor, left}, it.colour, it.icon);
+    Text(bar, name + "Caption", {{140, 34}, {86, 18}, it.anchor, left}, it.caption, kRowSize, c::kInk,
+         HorizontalAlign::Left);
+    engine::Label& count =
+        Text(bar, name + "Count", {{120, 38}, {86, -18}, it.anchor, left}, "0", 34, c::kInk, HorizontalAlign::Left);
+    count.bold = true;
+    *counts[i] = &count;
+    *offers[i] =
+        &Button(bar, "Get" + name + "Item", {{170, 60}, {232, 0}, it.anchor, left}, "+3 Watch", it.colour, watch[i], 30)
+             .object();
+  }
 }
 
 // The dog shop on the right: the shown dog turns on its stand in the 3D view behind the panel.
-void BuildShop(engine::Scene& scene, engine::Object& canvas, engine::Object& mainCamera) {
+void BuildShop(engine::Scene& scene, engine::Object& canvas, engine::Object& menu, engine::Object& mainCamera) {
   engine::Object& shopObj = scene.CreateObject("DogShop");
   DogList& list = shopObj.AddComponent<DogList>();
 
@@ -154,17 +214,25 @@ void BuildShop(engine::Scene& scene, engine::Object& canvas, engine::Object& mai
     dog.SetActive(false);
     list.Dog[size_t(n - 1)] = &dog;
   }
-  engine::Object& panel = Widget(canvas, "ShopPanel", {{420, 500}, {-24, -166}, a::kTopRight});
+  engine::Object& panel = Widget(menu, "ShopPanel", {{kShopWidth, 100}, {-kMargin, 0}, a::kTopRight});
+  {
+    engine::RectTransform& rt = *panel.GetComponent<engine::RectTransform>();
+    rt.anchorMin = {1.0f, 0.0f};
+    rt.anchorMax = {1.0f, 1.0f};
+    rt.sizeDelta = {kShopWidth, -(kBelowHeader + kMargin)};
+    rt.pivot = {1.0f, 0.0f};
+    rt.anchoredPosition = {-kMargin, kMargin};
+  }
   // The stand shows in the panel's window between the price tag and the detail text.
-  engine::Object& window = Widget(panel, "DogWindow", {{300, 220}, {0, 10}});
+  engine::Object& window = Widget(panel, "DogWindow", {{232, 200}, {0, 24}});
   mainCamera.transform().setEulerAngles({12, 0, 0});
   mainCamera.AddComponent<StandCamera>().Frame = window.GetComponent<engine::RectTransform>();
-  Panel(panel, "ShopTitleBack", {{240, 48}, {0, 0}, a::kTop}, c::kPanel, "RoundedPanel");
-  Text(panel, "ShopTitle", {{240, 48}, {0, 0}, a::kTop}, "Your dog", 32, c::kInk).bold = true;
-  Button(panel, "LeftArrowBtn", {{64, 64}, {0, 30}, a::kLeft}, "<", c::kBlue, [&list] { list.Left_Click(); }, 40);
-  Button(panel, "RightArrowBtn", {{64, 64}, {0, 30}, a::kRight}, ">", c::kBlue, [&list] { list.Right_Click(); }, 40);
-  Panel(panel, "DetailBack", {{400, 138}, {0, 4}, a::kBottom}, c::kPanel, "RoundedPanel");
-  engine::Label& detail = Text(panel, "Detail", {{380, 130}, {0, 8}, a::kBottom}, "", 22, c::kInk);
+  Panel(panel, "ShopTitleBack", {{240, 50}, {0, 0}, a::kTop}, c::kPanel, "RoundedPanel");
+  Text(panel, "ShopTitle", {{240, 50}, {0, 0}, a::kTop}, "Your dog", 34, c::kInk).bold = true;
+  Button(panel, "LeftArrowBtn", {{64, 64}, {0, 24}, a::kLeft}, "<", c::kBlue, [&list] { list.Left_Click(); }, 40);
+  Button(panel, "RightArrowBtn", {{64, 64}, {0, 24}, a::kRight}, ">", c::kBlue, [&list] { list.Right_Click(); }, 40);
+  Panel(panel, "DetailBack", {{kShopWidth, 150}, {0, 0}, a::kBottom}, c::kPanel, "RoundedPanel");
+  engine::Label& detail = Text(panel, "Detail", {{kShopWidth - 20, 140}, {0, 4}, a::kBottom}, "", kRowSize, c::kInk);
   detail.vertical = engine::VerticalAlign::Top;
   list.Detail = &detail;
 
@@ -174,23 +242,29 @@ void BuildShop(engine::Scene& scene, engine::Object& canvas, engine::Object& mai
   Text(notEnough, "NotEnoughTxt", {{500, 80}, {0, 0}}, "Not enough gold!", 36, c::kWhite).bold = true;
   notEnough.SetActive(false);
 
-  engine::Object& buyOk = Widget(canvas, "BuyOk", {{1280, 720}, {0, 0}});
+  engine::Object& buyOk = Cover(canvas, "BuyOk");
   Backdrop(buyOk, "BuyShade", c::kShade);
-  engine::Object& box = Panel(buyOk, "BuyBox", {{520, 280}, {0, 0}}, c::kPanel, "RoundedPanel").object();
-  Text(box, "BuyQuestion", {{480, 60}, {0, -30}, a::kTop}, "Buy this dog?", 40, c::kInk).bold = true;
-  Text(box, "UserGoldCaption", {{240, 40}, {-40, 10}, a::kCentre}, "Your gold:", 26, c::kInk, HorizontalAlign::Right);
+  engine::Object& box = Panel(buyOk, "BuyBox", {{560, 290}, {0, 0}}, c::kPanel, "RoundedPanel").object();
+  Text(box, "BuyQuestion", {{520, 60}, {0, -28}, a::kTop}, "Buy this dog?", 40, c::kInk).bold = true;
+  Text(box, "UserGoldCaption", {{260, 44}, {-70, 12}, a::kCentre}, "Your gold:", 32, c::kInk, HorizontalAlign::Right);
   BuyPopUpClick& popUp = buyOk.AddComponent<BuyPopUpClick>();
   popUp.NotEnough = &notEnough;
-  popUp.UserGold = &Text(box, "UserGold", {{160, 40}, {120, 10}, a::kCentre}, "", 28, c::kAccent, HorizontalAlign::Left);
+  const Place goldAt{{180, 44}, {162, 12}, a::kCentre};
+  popUp.UserGold = &Text(box, "UserGold", goldAt, "", 34, c::kAccent, HorizontalAlign::Left);
   popUp.UserGold->bold = true;
-  Button(box, "BuyYesBtn", {{180, 64}, {-110, 30}, a::kBottom}, "Yes", c::kGreen, [&popUp] { popUp.ClickYes(); }, 32);
-  Button(box, "BuyNoBtn", {{180, 64}, {110, 30}, a::kBottom}, "No", c::kRed, [&popUp] { popUp.ClickNo(); }, 32);
+  // The gold as the pop-up opens, in the same place, until a purchase writes the label above.
+  BuyGoldShown& shown = buyOk.AddComponent<BuyGoldShown>();
+  shown.UserGold = popUp.UserGold;
+  shown.Shown = &Text(box, "BuyGold", goldAt, "", 34, c::kAccent, HorizontalAlign::Left);
+  shown.Shown->bold = true;
+  Button(box, "BuyYesBtn", {{200, 68}, {-120, 28}, a::kBottom}, "Yes", c::kGreen, [&popUp] { popUp.ClickYes(); }, 34);
+  Button(box, "BuyNoBtn", {{200, 68}, {120, 28}, a::kBottom}, "No", c::kRed, [&popUp] { popUp.ClickNo(); }, 34);
   buyOk.SetActive(false);
 
   for (int n = 2; n <= 5; ++n) {
     const DogInfo* info = FindDog(n);
-    engine::Object& tag = Button(panel, "Dog" + std::to_string(n) + "Price", {{220, 60}, {0, -70}, a::kTop},
-                                 std::to_string(info->price) + " Gold", c::kGold, nullptr, 30)
+    engine::Object& tag = Button(panel, "Dog" + std::to_string(n) + "Price", {{220, 60}, {0, -62}, a::kTop},
+                                 std::to_string(info->price) + " Gold", c::kGold, nullptr, 32)
                               .object();
     tag.GetComponent<engine::Label>()->colour = c::kInk;
     DogBuy& buy = tag.AddComponent<DogBuy>(n);
@@ -211,9 +285,13 @@ void BuildLoadingScreen(engine::Scene& scene, std::array<GoPlay*, 3>& launchers,
   camera.background = {0.98f, 0.86f, 0.45f};
   engine::Object& canvas = Canvas(scene, "LoadingCanvas", &cam);
   Backdrop(canvas, "LoadingBack", {0.99f, 0.9f, 0.55f, 1.0f});
-  auto& picture = Panel(canvas, "LoadingImage", {{520, 390}, {60, 40}, a::kLeft}, c::kWhite, "Loading1");
+  // The picture and the tip side by side about the middle, whatever the screen's width, and clear
+  // of the banner.
+  engine::Object& area = BelowBanner(canvas, "LoadingArea");
+  auto& picture = Panel(area, "LoadingImage", {{520, 390}, {-320, 30}, a::kCentre}, c::kWhite, "Loading1");
   picture.preserveAspect = true;
-  auto& tip = Text(canvas, "Explain", {{560, 420}, {-60, 40}, a::kRight}, "", 26, c::kInk, HorizontalAlign::Left);
+  auto& tip = Text(area, "Explain", {{580, 470}, {310, -20}, a::kTop}, "", ui::kSmallestText, c::kInk,
+                   HorizontalAlign::Left);
   tip.vertical = engine::VerticalAlign::Top;
   tip.wrap = true;
   auto& slider = Bar(canvas, "LoadingSlider", {{1000, 34}, {0, 70}, a::kBottom}, 0, 100, 0, c::kGreen);
@@ -251,16 +329,18 @@ void BuildMainScene(engine::Scene& scene) {
   ads.AddComponent<RewardedAds>();
   ads.AddComponent<BannerAds>();
 
+  // Everything but the pop-ups keeps clear of the banner at the top.
+  engine::Object& menu = BelowBanner(canvas, "Menu");
   std::array<GoPlay*, 3> launchers{};
-  BuildBoard(canvas, mm, launchers);
+  BuildBoard(menu, mm, launchers);
   engine::Object* soundButton = nullptr;
-  BuildHeader(canvas, mm, soundButton);
+  BuildHeader(menu, mm, soundButton);
   // On an object of its own that stays active: it hides and shows the two buttons.
   RewardedAdItems& videos = scene.CreateObject("ItemVideos").AddComponent<RewardedAdItems>();
-  BuildItems(canvas, mm, videos);
+  BuildItems(menu, mm, videos);
   videos.SpeedUpItem = mm.GetSpeedUpItem;
   videos.GoDogItem = mm.GetGoDogItem;
-  BuildShop(scene, canvas, mainCamera);
+  BuildShop(scene, canvas, menu, mainCamera);
 
   engine::Object& notYourDog =
       Panel(canvas, "NotYourDog", {{560, 90}, {0, 40}, a::kCentre}, c::kRed, "RoundedPanel").object();

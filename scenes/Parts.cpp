@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/ScreenAnchor.h"
 #include "engine/ui/TextMesh.h"
 #include "scenes/UiBuilder.h"
 #include "state/DataCenter.h"
@@ -18,6 +19,7 @@ namespace scenes {
 namespace {
 constexpr float kCameraDistance = 35.0f;
 constexpr float kCameraFov = 50.0f;
+constexpr glm::vec2 kFindCitizenFromTopRight{109.2f, 215.2f};  // canvas units
 }  // namespace
 
 engine::Object& MeshPart(engine::Object& parent, const std::string& name, std::shared_ptr<const engine::Mesh> mesh,
@@ -78,7 +80,9 @@ ViewCamera BuildViewCamera(engine::Object& pivot) {
   camera.background = kSkyColour;
   cam.AddComponent<CameraShake>();
   engine::Object& findPos = pivot.scene().CreateObject("FindCitizenPos", &cam);
-  findPos.transform().setLocalPosition({2.75f, 0.75f, 4.0f});
+  // Top right, under the "Find this citizen!" caption, on every screen shape (2.75 right and
+  // 0.75 up at 16:9).
+  findPos.AddComponent<engine::ScreenAnchor>(glm::vec2(1.0f, 1.0f), kFindCitizenFromTopRight, 4.0f);
   TurnButton(cam, "LeftTurnBtn", {-0.75f, -1.45f, 4.0f}, 90).AddComponent<LeftTurn>().CameraObject = &pivot;
   TurnButton(cam, "RightTurnBtn", {0.75f, -1.45f, 4.0f}, -90).AddComponent<RightTurn>().CameraObject = &pivot;
   return {&cam, &findPos};

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/FailPopUpClick.h"
 #include "ads/FullAds.h"
 #include "ads/RewardedAds.h"
 #include "city/BombBurst.h"
@@ -40,17 +39,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextMesh.h"
-#include "menu/PopUpClick.h"
 #include "play/BombTouch.h"
 #include "play/ClickBadCitizen.h"
 #include "play/ClickCitizen.h"
 #include "play/GameManager.h"
-#include "play/SpeedUp.h"
-#include "play/TargetCaption.h"
-#include "play/TimeUpClick.h"
 #include "scenes/City.h"
 #include "scenes/Figures.h"
 #include "scenes/Parts.h"
+#include "scenes/PlayHud.h"
 #include "scenes/SoundRig.h"
 #include "scenes/UiBuilder.h"
 #include "state/DataCenter.h"
@@ -149,122 +145,6 @@ engine::Object& Bomb(engine::Scene& scene, engine::Object& cameraPo) {
   return bomb;
 }
 
-struct Hud {
-  GameManager* gm;
-  CameraMoveControl* joystick;
-};
-
-Hud BuildHud(engine::Scene& scene, GameManager& gm) {
-  engine::Object& canvas = ui::Canvas(scene, "HudCanvas");
-
-  // Top centre: the timer.
-  engine::Object& timerPanel = ui::Panel(canvas, "TimerPanel", {{560, 64}, {0, -12}, a::kTop}, c::kPanelDark, "RoundedPanel").object();
-  gm.Timer = &ui::Bar(timerPanel, "Timer", {{440, 22}, {30, 0}}, 0, 120, 120, c::kGreen);
-  gm.TimerImage = &ui::Panel(timerPanel, "TimerImage", {{48, 48}, {-248, 0}}, c::kWhite, "Clock").object();
-
-  // Top left: what is left to do.
-  engine::Object& goals = ui::Panel(canvas, "Goals", {{300, 200}, {14, -12}, a::kTopLeft}, c::kPanel, "RoundedPanel").object();
-  struct Goal {
-    const char* caption;
-    engine::Label** label;
-    const char* name;
-    vec4 colour;
-  } rows[] = {{"Revive", &gm.ReviveCitizen, "ReviveCitizen", c::kGreen},
-              {"Bombs", &gm.RemoveBomb, "RemoveBomb", c::kRed},
-              {"Bad guys", &gm.RemoveBadGuy, "RemoveBadGuy", {0.3f, 0.3f, 0.38f, 1}},
-              {"Find", &gm.FindCitizen, "FindCitizen", c::kBlue}};
-  for (int i = 0; i < 4; ++i) {
-    const float y = -18.0f - float(i) * 44.0f;
-    ui::Panel(goals, std::string(rows[i].name) + "Dot", {{24, 24}, {18, y - 6}, a::kTopLeft}, rows[i].colour, "Dot");
-    ui::Text(goals, std::string(rows[i].name) + "Caption", {{150, 36}, {54, y}, a::kTopLeft}, rows[i].caption, 26,
-             c::kInk, engine::HorizontalAlign::Left);
-    auto& value = ui::Text(goals, rows[i].name, {{80, 36}, {-18, y}, a::kTopRight}, "0", 30, c::kInk,
-                           engine::HorizontalAlign::Right);
-    value.bold = true;
-    *rows[i].label = &value;
-  }
-
-  // Top right: the citizen to find turns in front of the camera under this caption.
-  auto& findCaption = ui::Text(canvas, "FindCaption", {{240, 34}, {-40, -14}, a::kTopRight}, "Find this citizen!", 24,
-                               c::kWhite);
-  findCaption.outline = true;
-  canvas.AddComponent<TargetCaption>().Caption = &findCaption.object();
-
-  // Bottom left: the joystick.
-  // Pivot in the middle: the stick reads its deflection from there.
-  engine::Object& stick = ui::Widget(canvas, "Joystick", {{230, 230}, {155, 145}, a::kBottomLeft, {0.5f, 0.5f}});
-  stick.AddComponent<engine::Image>("StickPad", vec4(1, 1, 1, 0.55f));
-  ui::Panel(stick, "Knob", {{96, 96}, {0, 0}}, vec4(1, 1, 1, 0.95f), "StickKnob").raycastTarget = false;
-  auto& control = stick.AddComponent<CameraMoveControl>();
-
-  // Bottom right: the items.
-  engine::Object& speed = ui::Panel(canvas, "SpeedUpItem", {{120, 120}, {-170, 30}, a::kBottomRight}, c::kBlue, "SpeedUpIcon").object();
-  gm.SpeedUpItemCount = &ui::Text(speed, "SpeedUpItemCount", {{60, 40}, {-6, 6}, a::kBottomRight}, "0", 30, c::kWhite,
-                                  engine::HorizontalAlign::Right);
-  gm.SpeedUpItemCount->outline = true;
-  ui::Text(speed, "SpeedUpCaption", {{120, 30}, {0, -6}, a::kTop}, "Speed", 22, c::kWhite).outline = true;
-  speed.AddComponent<SpeedUp>().txtItemCount = gm.SpeedUpItemCount;
-  gm.SpeedUpItem = &speed;
-  engine::Object& goDog = ui::Panel(canvas, "GoDogItem", {{120, 120}, {-30, 30}, a::kBottomRight}, c::kAccent, "GoDogIcon").object();
-  gm.GoDogItemCount = &ui::Text(goDog, "GoDogItemCount", {{60, 40}, {-6, 6}, a::kBottomRight}, "0", 30, c::kWhite,
-                                engine::HorizontalAlign::Right);
-  gm.GoDogItemCount->outline = true;
-  ui::Text(goDog, "GoDogCaption", {{120, 30}, {0, -6}, a::kTop}, "Go dog", 22, c::kWhite).outline = true;
-  gm.GoDogItem = &goDog;
-  goDog.AddComponent<FindBadCitizen>().txtItemCount = gm.GoDogItemCount;
-
-  // The time bonus item, offered once near the end.
-  engine::Object& bonus = ui::Panel(canvas, "TimeUpBonusItem", {{150, 150}, {-40, 40}, a::kRight}, c::kGold, "TimeBonus").object();
-  ui::Text(bonus, "TimeUpBonusTxt", {{150, 60}, {0, 0}}, "+15 s", 40, c::kInk).bold = true;
-  bonus.AddComponent<TimeUpClick>();
-  bonus.SetActive(false);
-  gm.TimeUpBonusItem = &bonus;
-
-  // The mission explanation, up for the first seconds.
-  engine::Object& explain = ui::Panel(canvas, "Explain", {{760, 220}, {0, 40}}, c::kPanel, "RoundedPanel").object();
-  ui::Text(explain, "ExplainTitle", {{720, 60}, {0, -20}, a::kTop}, "Mission start!", 44, c::kInk).bold = true;
-  ui::Text(explain, "ExplainTxt", {{720, 110}, {0, 20}, a::kBottom},
-           "Tap dead citizens to revive them, tap bombs to defuse them,\ntap the bad guy until he falls, "
-           "and find the citizen shown top right.",
-           24, c::kInk);
-  gm.Explain = &explain;
-
-  // The result panel and its text.
-  engine::Object& result = ui::Panel(canvas, "ResultPanel", {{600, 170}, {0, 60}}, c::kPanelDark, "RoundedPanel").object();
-  auto& resultTxt = ui::Text(result, "ResultTxt", {{560, 150}, {0, 0}}, "", 84, c::kGold);
-  resultTxt.bold = true;
-  gm.ResultTxt = &resultTxt;
-  result.SetActive(false);
-
-  // The back-key pop-up: leave the mission?
-  engine::Object& back = ui::Widget(canvas, "BackKeyPopUp", {{1280, 720}, {0, 0}});
-  ui::Backdrop(back, "BackShade", c::kShade);
-  engine::Object& backBox = ui::Panel(back, "BackBox", {{560, 260}, {0, 0}}, c::kPanel, "RoundedPanel").object();
-  ui::Text(backBox, "BackQuestion", {{520, 100}, {0, -20}, a::kTop}, "Leave the mission?\nNothing will be counted.", 32,
-           c::kInk);
-  auto& popUp = back.AddComponent<PopUpClick>();
-  ui::Button(backBox, "BackYesBtn", {{200, 64}, {-120, 28}, a::kBottom}, "Leave", c::kRed, [&popUp] { popUp.ClickYes(); });
-  ui::Button(backBox, "BackNoBtn", {{200, 64}, {120, 28}, a::kBottom}, "Stay", c::kGreen, [&popUp] { popUp.ClickNo(); });
-  back.SetActive(false);
-  gm.BackKeyPopUp = &back;
-
-  // The fail pop-up: one continue for a video.
-  engine::Object& fail = ui::Widget(canvas, "FailPopUp", {{1280, 720}, {0, 0}});
-  ui::Backdrop(fail, "FailShade", c::kShade);
-  engine::Object& failBox = ui::Panel(fail, "FailBox", {{600, 280}, {0, 0}}, c::kPanel, "RoundedPanel").object();
-  ui::Text(failBox, "FailQuestion", {{560, 120}, {0, -20}, a::kTop}, "Time is up!\nWatch a video for 33 more seconds?",
-           32, c::kInk);
-  auto& failClick = fail.AddComponent<FailPopUpClick>();
-  failClick.ResultText = &result;
-  ui::Button(failBox, "FailYesBtn", {{220, 64}, {-130, 28}, a::kBottom}, "Watch", c::kGreen,
-             [&failClick] { failClick.ClickYes(); });
-  ui::Button(failBox, "FailNoBtn", {{220, 64}, {130, 28}, a::kBottom}, "No thanks", c::kRed,
-             [&failClick] { failClick.ClickNo(); });
-  fail.SetActive(false);
-  gm.FailPopUp = &fail;
-
-  return {&gm, &control};
-}
 }  // namespace
 
 void BuildPlayScene(engine::Scene& scene) {
@@ -349,7 +229,7 @@ void BuildPlayScene(engine::Scene& scene) {
   gm.Dogs = dogs;
   gm.Citizens = templates;
   gm.FindCitizenPos = &findPos;
-  Hud hud = BuildHud(scene, gm);
+  Hud hud = BuildPlayHud(scene, gm);
   rig.AddComponent<CameraMove>().joystick = hud.joystick;
   // After the HUD, so that its labels come first among the objects named like the effects.
   BuildSoundManager(scene);

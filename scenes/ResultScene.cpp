@@ -8,6 +8,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "menu/ButtonManager.h"
 #include "result/OutcomeBadge.h"
 #include "result/ResultManager.h"
@@ -27,7 +28,7 @@ constexpr const char* kUnsetText = "-";
 
 constexpr float kRowHeight = 52.0f;
 constexpr float kNumberSize = 38.0f;
-constexpr float kCaptionSize = 24.0f;
+constexpr float kCaptionSize = 30.0f;
 
 // The level and the gold paid, on tags at the top corners; the outcome plate between them.
 void BuildTop(engine::Object& canvas, ResultManager& rm) {
@@ -59,7 +60,7 @@ void BuildTop(engine::Object& canvas, ResultManager& rm) {
 
   engine::Object& points =
       Panel(canvas, "PointsTag", {{380, 64}, {0, -172}, a::kTop}, c::kPanel, "RoundedPanel").object();
-  Text(points, "ResultPointCaption", {{200, 40}, {24, 0}, a::kLeft}, "Points", 28, c::kInk, HorizontalAlign::Left);
+  Text(points, "ResultPointCaption", {{200, 40}, {24, 0}, a::kLeft}, "Points", kCaptionSize, c::kInk, HorizontalAlign::Left);
   rm.ResultPoint = &Text(points, "ResultPoint", {{160, 56}, {-24, 0}, a::kRight}, kUnsetNumber, 44, c::kAccent,
                          HorizontalAlign::Right);
   rm.ResultPoint->bold = true;
@@ -68,7 +69,7 @@ void BuildTop(engine::Object& canvas, ResultManager& rm) {
 // The mission's four totals, one row each.
 void BuildTotals(engine::Object& canvas, ResultManager& rm) {
   engine::Object& card =
-      Panel(canvas, "TotalsCard", {{500, 300}, {30, 116}, a::kBottomLeft}, c::kPanel, "RoundedPanel").object();
+      Panel(canvas, "TotalsCard", {{500, 300}, {-360, 116}, a::kBottom}, c::kPanel, "RoundedPanel").object();
   Text(card, "TotalsTitle", {{460, 44}, {0, -12}, a::kTop}, "This mission", 32, c::kInk).bold = true;
   struct Row {
     const char* name;
@@ -94,15 +95,16 @@ void BuildTotals(engine::Object& canvas, ResultManager& rm) {
   }
 }
 
-// Points and grade before and after, and what comes next: a small table.
+// Points and grade before and after, and what comes next: a small table. The two cards stand
+// side by side about the middle, so that a wide screen widens the margins, not the gap.
 void BuildGrades(engine::Object& canvas, ResultManager& rm) {
   engine::Object& card =
-      Panel(canvas, "GradeCard", {{680, 300}, {-30, 116}, a::kBottomRight}, c::kPanel, "RoundedPanel").object();
+      Panel(canvas, "GradeCard", {{680, 300}, {270, 116}, a::kBottom}, c::kPanel, "RoundedPanel").object();
   Text(card, "GradeTitle", {{640, 44}, {0, -12}, a::kTop}, "Your grade", 32, c::kInk).bold = true;
   constexpr float kPointsX = 210.0f, kGradeX = 430.0f, kColumnWidth = 200.0f;
-  Text(card, "PointsColumn", {{kColumnWidth, 30}, {kPointsX, -60}, a::kTopLeft}, "Points", 22, c::kAccent,
+  Text(card, "PointsColumn", {{kColumnWidth, 34}, {kPointsX, -58}, a::kTopLeft}, "Points", kCaptionSize, c::kAccent,
        HorizontalAlign::Left);
-  Text(card, "GradeColumn", {{kColumnWidth, 30}, {kGradeX, -60}, a::kTopLeft}, "Grade", 22, c::kAccent,
+  Text(card, "GradeColumn", {{kColumnWidth, 34}, {kGradeX, -58}, a::kTopLeft}, "Grade", kCaptionSize, c::kAccent,
        HorizontalAlign::Left);
   // The row after the mission stands out: it is what the player takes home.
   Panel(card, "AfterRowBand", {{648, kRowHeight}, {0, -152}, a::kTop}, {1.0f, 0.9f, 0.6f, 0.8f}, "RoundedPanel");
@@ -138,7 +140,11 @@ void BuildGrades(engine::Object& canvas, ResultManager& rm) {
 void BuildResultScene(engine::Scene& scene) {
   BuildMenuView(scene);
 
-  engine::Object& canvas = Canvas(scene, "ResultCanvas");
+  engine::Object& screen = Canvas(scene, "ResultCanvas");
+  // The whole width, and the reference's height in the middle: a squarer screen gets margins
+  // above and below instead of a gap between the outcome and the cards.
+  engine::Object& canvas = Widget(screen, "ResultFrame", {{100, engine::Canvas::kReferenceHeight}, {0, 0}});
+  Span(canvas, 0, 0);
   ResultManager& rm = scene.CreateObject("ResultManager").AddComponent<ResultManager>();
   BuildTop(canvas, rm);
   BuildTotals(canvas, rm);

@@ -26,6 +26,7 @@
 #include "engine/ui/TextMesh.h"
 #include "scenes/Figures.h"
 #include "scenes/Parts.h"
+#include "scenes/PlayHud.h"
 #include "scenes/SoundRig.h"
 #include "scenes/UiBuilder.h"
 #include "state/DataCenter.h"
@@ -223,8 +224,7 @@ void FrameAround(engine::Object& group, const std::string& name, const Place& p)
 }
 
 engine::Object& BuildHint(engine::Object& canvas, const std::string& name, const Hint& hint) {
-  engine::Object& group = ui::Widget(canvas, name, {{1280, 720}, {0, 0}});
-  group.GetComponent<engine::RectTransform>()->Stretch();
+  engine::Object& group = ui::Cover(canvas, name);
   for (int i = 0; i < hint.count; ++i) {
     const Place& around = hint.around[size_t(i)];
     if (hint.mark == Mark::Frame) {
@@ -236,7 +236,7 @@ engine::Object& BuildHint(engine::Object& canvas, const std::string& name, const
   engine::Image& arrow = ui::Panel(group, name + "Arrow", hint.arrow, c::kAccent, "ArrowUp");
   LetThrough(arrow);
   arrow.object().transform().setLocalEulerAngles({0, 0, hint.turn});
-  Note(group, name + "Txt", hint.note, hint.text, 28).bold = true;
+  Note(group, name + "Txt", hint.note, hint.text, ui::kSmallestText).bold = true;
   group.SetActive(false);
   return group;
 }
@@ -266,32 +266,32 @@ const std::array<Hint, TrainingRoomManager::kHintCount> kHints{{
      {{64, 64}, {0, -114}, a::kTop, kMid},
      kUp,
      Mark::Frame,
-     {{{{572, 76}, {0, -44}, a::kTop, kMid}}},
+     {{{{632, 76}, {0, -44}, a::kTop, kMid}}},
      1},
     {"Your tasks: revive, bombs, bad guys, find. Each counts down to 0",
-     {{420, 110}, {404, -112}, a::kTopLeft, {0, 0.5f}},
-     {{64, 64}, {360, -112}, a::kTopLeft, kMid},
+     {{420, 124}, {404, -152}, a::kTopLeft, {0, 0.5f}},
+     {{64, 64}, {360, -152}, a::kTopLeft, kMid},
      kLeft,
      Mark::Frame,
      {{{{312, 212}, {164, -112}, a::kTopLeft, kMid}}},
      1},
     {"Items: Speed makes you faster, Go dog sends your dog after the bad guy",
-     {{460, 110}, {-30, 236}, a::kBottomRight, {1, 0}},
-     {{64, 64}, {-160, 198}, a::kBottomRight, kMid},
+     {{460, 124}, {-20, 300}, a::kBottomRight, {1, 0}},
+     {{64, 64}, {-130, 266}, a::kBottomRight, kMid},
      kDown,
      Mark::Frame,
-     {{{{272, 132}, {-160, 90}, a::kBottomRight, kMid}}},
+     {{{{236, 218}, {-130, 121}, a::kBottomRight, kMid}}},
      1},
     {"This is the citizen to find. Look for them in the crowd!",
-     {{400, 110}, {380, 189}, a::kCentre, {1, 0.5f}},
-     {{64, 64}, {420, 189}, a::kCentre, kMid},
+     {{400, 124}, {-260, -171}, a::kTopRight, {1, 0.5f}},
+     {{64, 64}, {-220, -171}, a::kTopRight, kMid},
      kRight,
      Mark::Ring,
-     {{{{180, 180}, {531, 189}, a::kCentre, kMid}}},
+     {{{{180, 180}, {-109, -171}, a::kTopRight, kMid}}},
      1},
 }};
 
-struct Hud {
+struct RoomHud {
   std::array<engine::Label*, 4> counts;  // revive, bomb, bad guy, find
   engine::Label* title;
   engine::Label* result;
@@ -304,63 +304,17 @@ struct Hud {
 };
 
 // The mission's HUD as "Play" lays it out, so that the hints show the player the real thing.
-Hud BuildHud(engine::Scene& scene) {
-  Hud hud{};
+RoomHud BuildHud(engine::Scene& scene) {
+  RoomHud hud{};
   engine::Object& canvas = ui::Canvas(scene, "HudCanvas");
-
-  // Top centre: the timer (it stands still here).
-  engine::Object& timerPanel =
-      ui::Panel(canvas, "TimerPanel", {{560, 64}, {0, -12}, a::kTop}, c::kPanelDark, "RoundedPanel").object();
-  ui::Bar(timerPanel, "Timer", {{440, 22}, {30, 0}}, 0, 120, 120, c::kGreen);
-  ui::Panel(timerPanel, "TimerImage", {{48, 48}, {-248, 0}}, c::kWhite, "Clock");
-
-  // Top left: the four tasks, one of each.
-  engine::Object& goals =
-      ui::Panel(canvas, "Goals", {{300, 200}, {14, -12}, a::kTopLeft}, c::kPanel, "RoundedPanel").object();
-  struct Goal {
-    const char* caption;
-    const char* name;
-    vec4 colour;
-  } rows[] = {{"Revive", "MissionReviveCitizenCount", c::kGreen},
-              {"Bombs", "MissionRemoveBombCount", c::kRed},
-              {"Bad guys", "MissionREmoveBadGuyCount", {0.3f, 0.3f, 0.38f, 1}},
-              {"Find", "MissionFindCitizenCount", c::kBlue}};
-  for (size_t i = 0; i < 4; ++i) {
-    const float y = -18.0f - static_cast<float>(i) * 44.0f;
-    ui::Panel(goals, std::string(rows[i].name) + "Dot", {{24, 24}, {18, y - 6}, a::kTopLeft}, rows[i].colour, "Circle");
-    ui::Text(goals, std::string(rows[i].name) + "Caption", {{150, 36}, {54, y}, a::kTopLeft}, rows[i].caption, 26,
-             c::kInk, engine::HorizontalAlign::Left);
-    auto& value = ui::Text(goals, rows[i].name, {{80, 36}, {-18, y}, a::kTopRight}, "0", 30, c::kInk,
-                           engine::HorizontalAlign::Right);
-    value.bold = true;
-    hud.counts[i] = &value;
-  }
-
-  // Top right: the citizen to find turns in front of the camera under this caption.
-  ui::Text(canvas, "FindCaption", {{240, 34}, {-40, -14}, a::kTopRight}, "Find this citizen!", 24, c::kWhite).outline =
-      true;
-
-  // Bottom left: the joystick.
-  // Pivot in the middle: the stick reads a touch from the pad's centre.
-  engine::Object& stick = ui::Widget(canvas, "Joystick", {{230, 230}, {155, 145}, a::kBottomLeft, kMid});
-  stick.AddComponent<engine::Image>("Circle", vec4(1, 1, 1, 0.55f));
-  LetThrough(ui::Panel(stick, "Knob", {{96, 96}, {0, 0}}, vec4(1, 1, 1, 0.95f), "Knob"));
-  hud.joystick = &stick.AddComponent<CameraMoveControl>();
-
-  // Bottom right: the items, shown for the hint; a mission makes them work.
-  struct Item {
-    const char* name;
-    const char* caption;
-    const char* picture;
-    vec4 colour;
-    float x;
-  } items[] = {{"SpeedUpItem", "Speed", "Bolt", c::kBlue, -170}, {"GoDogItem", "Go dog", "Paw", c::kAccent, -30}};
-  for (const Item& item : items) {
-    engine::Object& button =
-        ui::Panel(canvas, item.name, {{120, 120}, {item.x, 30}, a::kBottomRight}, item.colour, "RoundedPanel").object();
-    LetThrough(ui::Panel(button, std::string(item.name) + "Icon", {{72, 72}, {0, -6}}, c::kWhite, item.picture));
-    ui::Text(button, std::string(item.name) + "Caption", {{120, 30}, {0, -4}, a::kTop}, item.caption, 22, c::kWhite)
-        .outline = true;
+  const HudFrame f = BuildHudFrame(canvas, {"MissionReviveCitizenCount", "MissionRemoveBombCount",
+                                            "MissionREmoveBadGuyCount", "MissionFindCitizenCount"});
+  hud.counts = f.counts;
+  hud.joystick = f.joystick;
+  // The items are only shown here, for their hint: nothing counts them, so their names stand alone.
+  for (size_t i = 0; i < f.items.size(); ++i) {
+    f.itemCounts[i]->object().SetActive(false);
+    f.itemCaptions[i]->object().GetComponent<engine::RectTransform>()->anchoredPosition.y = 0.0f;
   }
 
   for (size_t i = 0; i < kHints.size(); ++i)
@@ -435,7 +389,7 @@ void BuildTrainingScene(engine::Scene& scene) {
   BuildPlaza(scene);
   const View view = BuildView(scene);
   engine::Object& timeUp = TimeUpMarker(scene);
-  const Hud hud = BuildHud(scene);
+  const RoomHud hud = BuildHud(scene);
   view.rig->AddComponent<CameraMoveTraining>().joystick = hud.joystick;
 
   // The four tasks, in the order the room opens them.

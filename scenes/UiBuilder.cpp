@@ -1,5 +1,6 @@
 #include "scenes/UiBuilder.h"
 
+#include "engine/render/AdOverlayPainter.h"
 #include "engine/ui/Canvas.h"
 
 namespace scenes::ui {
@@ -27,6 +28,34 @@ engine::Image& Panel(engine::Object& parent, const std::string& name, const Plac
   engine::Object& o = Widget(parent, name, place);
   auto& image = o.AddComponent<engine::Image>(picture, colour);
   return image;
+}
+
+float BannerShare() { return engine::AdOverlayPainter::kBannerHeight; }
+
+engine::Object& Cover(engine::Object& parent, const std::string& name) {
+  engine::Object& o = parent.scene().CreateObject(name, &parent);
+  o.AddComponent<engine::RectTransform>().Stretch();
+  return o;
+}
+
+engine::Object& BelowBanner(engine::Object& parent, const std::string& name) {
+  engine::Object& o = parent.scene().CreateObject(name, &parent);
+  o.AddComponent<engine::RectTransform>().Stretch({0.0f, 0.0f}, {1.0f, 1.0f - BannerShare()});
+  return o;
+}
+
+void Span(engine::Object& widget, float left, float right, float top, float bottom) {
+  engine::RectTransform* rt = widget.GetComponent<engine::RectTransform>();
+  if (!rt) return;
+  rt->anchorMin.x = 0.0f, rt->anchorMax.x = 1.0f;
+  rt->sizeDelta.x = -(left + right);
+  // The pivot sits at its fraction of the span: from the left margin, pivot.x of the width on.
+  rt->anchoredPosition.x = left * (1.0f - rt->pivot.x) - right * rt->pivot.x;
+  if (top >= 0.0f && bottom >= 0.0f) {
+    rt->anchorMin.y = 0.0f, rt->anchorMax.y = 1.0f;
+    rt->sizeDelta.y = -(top + bottom);
+    rt->anchoredPosition.y = bottom * (1.0f - rt->pivot.y) - top * rt->pivot.y;
+  }
 }
 
 engine::Image& Backdrop(engine::Object& parent, const std::string& name, glm::vec4 colour, const std::string& picture) {

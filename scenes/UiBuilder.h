@@ -22,8 +22,8 @@ namespace scenes::ui {
 namespace colour {
 inline constexpr glm::vec4 kInk{0.12f, 0.13f, 0.18f, 1.0f};
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr glm::vec4 kPanel{1.0f, 0.98f, 0.93f, 0.94f};
-inline constexpr glm::vec4 kPanelDark{0.16f, 0.2f, 0.3f, 0.9f};
+inline constexpr glm::vec4 kPanel{1.0f, 0.98f, 0.93f, 1.0f};
+inline constexpr glm::vec4 kPanelDark{0.16f, 0.2f, 0.3f, 1.0f};
 inline constexpr glm::vec4 kAccent{1.0f, 0.62f, 0.13f, 1.0f};
 inline constexpr glm::vec4 kGreen{0.26f, 0.74f, 0.38f, 1.0f};
 inline constexpr glm::vec4 kRed{0.9f, 0.27f, 0.24f, 1.0f};
@@ -45,6 +45,13 @@ inline constexpr glm::vec2 kBottomLeft{0.0f, 0.0f};
 inline constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
 }  // namespace anchor
 
+// The smallest line of text a layout uses, in canvas units: its capitals stand about 19 px tall
+// on a 720-pixel screen, which a phone held at arm's length still reads.
+inline constexpr float kSmallestText = 30.0f;
+
+// The top of the screen that a banner may hold, as a fraction of the canvas's height.
+float BannerShare();
+
 struct Place {
   glm::vec2 size;
   glm::vec2 position{0.0f};
@@ -58,6 +65,13 @@ engine::Object& Canvas(engine::Scene& scene, const std::string& name, engine::Ob
 engine::Object& Widget(engine::Object& parent, const std::string& name, const Place& place);
 engine::Image& Panel(engine::Object& parent, const std::string& name, const Place& place, glm::vec4 colour,
                      const std::string& picture = "");
+// A group over the whole parent: a pop-up's dim covers every pixel of the screen whatever its shape.
+engine::Object& Cover(engine::Object& parent, const std::string& name);
+// A group between the bottom of the parent and the lower edge of the banner at the top.
+engine::Object& BelowBanner(engine::Object& parent, const std::string& name);
+// Makes a widget span the parent's width less the two margins, keeping its height and its vertical
+// place; `top` and `bottom` (when not negative) do the same vertically.
+void Span(engine::Object& widget, float left, float right, float top = -1.0f, float bottom = -1.0f);
 // A panel over the whole parent.
 engine::Image& Backdrop(engine::Object& parent, const std::string& name, glm::vec4 colour,
                         const std::string& picture = "");

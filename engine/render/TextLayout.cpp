@@ -1,5 +1,6 @@
 #include "engine/render/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/FontAtlas.h"
@@ -125,27 +126,35 @@ TextLayout LayOutText(const FontAtlas& atlas, std::string_view text, const TextL
   auto snap = [&](float v) { return o.snap ? std::round(v) : v; };
 
   float widest = 0.0f;
+  std::vector<PlacedGlyph> line;  // one line's glyphs, from its pen start at x = 0
   for (size_t li = 0; li < lines.size(); ++li) {
-    const Line& line = lines[li];
-    const float width = LineAdvance(atlas, cps, line.begin, line.end) * s;
+    const Line& range = lines[li];
+    line.clear();
+    float pen = 0.0f;  // atlas pixels from the line's start
+    for (size_t i = range.begin; i < range.end; ++i) {
+      if (i > range.begin) pen += atlas.Kerning(cps[i - 1], cps[i]);
+      const Glyph& g = atlas.Find(cps[i]);
+      if (g.max.x > g.min.x && g.max.y > g.min.y) {
+        line.push_back(PlacedGlyph{{(pen + g.min.x) * s, g.min.y * s}, {(pen + g.max.x) * s, g.max.y * s}, g.uvMin, g.uvMax});
+      }
+      pen += g.advance;
+    }
+    const float width = pen * s;
     widest = std::max(widest, width);
+    // Centred and right-aligned lines go by their ink, so that a space at either end of a line
+    // (" Start") or a glyph's side bearing does not push it off its place.
+    float inkLo = 0.0f, inkHi = width;
+    if (!line.empty()) inkLo = line.front().min.x, inkHi = line.back().max.x;
+    for (const PlacedGlyph& g : line) inkLo = std::min(inkLo, g.min.x), inkHi = std::max(inkHi, g.max.x);
     float x = o.box.min.x;
-    if (o.horizontal == HorizontalAlign::Centre) x = o.box.centre().x - width * 0.5f;
-    if (o.horizontal == HorizontalAlign::Right) x = o.box.max().x - width;
+    if (o.horizontal == HorizontalAlign::Centre) x = o.box.centre().x - (inkLo + inkHi) * 0.5f;
+    if (o.horizontal == HorizontalAlign::Right) x = o.box.max().x - inkHi;
     x = snap(x);
     const float baseline = snap(top - ascent - static_cast<float>(li) * advance);
     out.lineWidths.push_back(width);
     out.baselines.push_back(baseline);
-    float pen = 0.0f;  // atlas pixels from the line's start
-    for (size_t i = line.begin; i < line.end; ++i) {
-      if (i > line.begin) pen += atlas.Kerning(cps[i - 1], cps[i]);
-      const Glyph& g = atlas.Find(cps[i]);
-      if (g.max.x > g.min.x && g.max.y > g.min.y) {
-        const glm::vec2 origin(x + pen * s, baseline);
-        out.glyphs.push_back(PlacedGlyph{origin + g.min * s, origin + g.max * s, g.uvMin, g.uvMax});
-      }
-      pen += g.advance;
-    }
+    const glm::vec2 origin(x, baseline);
+    for (const PlacedGlyph& g : line) out.glyphs.push_back(PlacedGlyph{origin + g.min, origin + g.max, g.uvMin, g.uvMax});
   }
   out.size = {widest, blockHeight};
   return out;

@@ -1,6 +1,7 @@
 // Places the glyphs of a text in a rectangle: lines broken at '\n' (and at spaces when wrapping),
 // kerned, each line aligned left, centred or right, and the block of lines aligned top, middle
-// or bottom. The result is quads in the rectangle's units, ready to draw.
+// or bottom. Centred and right-aligned lines are placed by their visible glyphs, so spaces at
+// the ends of a line do not move it. The result is quads in the rectangle's units, ready to draw.
 #pragma once
 
 #include <glm/vec2.hpp>

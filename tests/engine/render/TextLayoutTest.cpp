@@ -70,6 +70,34 @@ TEST_F(TextLayoutTest, LinesSitWhereTheAlignmentPutsThem) {
   }
 }
 
+// Two-line titles start their second line with a space ("Training \n Start"); every line still
+// centres on its ink, and a right-aligned line ends its ink at the edge.
+TEST_F(TextLayoutTest, CentredLinesGoByTheirInk) {
+  const Rect box{{100, 100}, {600, 300}};
+  const float a = atlas_->ascent();
+  struct Case {
+    const char* text;
+    size_t lines;
+  } cases[] = {{"Training \n Start", 2}, {"Training \n End!", 2}, {"  Go  ", 1}, {"Sucess", 1}};
+  for (const Case& c : cases) {
+    for (HorizontalAlign h : {HorizontalAlign::Centre, HorizontalAlign::Right}) {
+      const TextLayout t = Lay(c.text, box, h, VerticalAlign::Middle);
+      ASSERT_EQ(t.baselines.size(), c.lines) << c.text;
+      for (size_t li = 0; li < c.lines; ++li) {
+        float lo = 1e9f, hi = -1e9f;
+        for (const auto& g : t.glyphs) {
+          // A glyph belongs to the line whose baseline lies under the middle of its box.
+          const float mid = (g.min.y + g.max.y) * 0.5f;
+          if (mid > t.baselines[li] - a * 0.3f && mid < t.baselines[li] + a) lo = std::min(lo, g.min.x), hi = std::max(hi, g.max.x);
+        }
+        ASSERT_LT(lo, hi) << c.text << " line " << li;
+        if (h == HorizontalAlign::Centre) EXPECT_NEAR((lo + hi) * 0.5f, 400.0f, 0.5f) << c.text << " line " << li;
+        if (h == HorizontalAlign::Right) EXPECT_NEAR(hi, 700.0f, 0.5f) << c.text << " line " << li;
+      }
+    }
+  }
+}
+
 TEST_F(TextLayoutTest, BlocksSitWhereTheVerticalAlignmentPutsThem) {
   const Rect box{{0, 100}, {400, 300}};  // y from 100 to 400
   const float a = atlas_->ascent(), d = atlas_->descent(), step = atlas_->lineAdvance();
