@@ -93,8 +93,8 @@ engine::Object& SaveNoticeOverlay(engine::Scene& scene) {
   engine::Object& canvas = ui::Canvas(scene, "SaveNoticeCanvas");
   SaveNotice& notice = canvas.AddComponent<SaveNotice>();
   engine::Object& panel =
-      ui::Panel(canvas, "SaveNotice", {{900, 86}, {0, -12}, a::kTop}, ui::colour::kPanelDark, "RoundedPanel").object();
-  engine::Label& text = ui::Text(panel, "SaveNoticeText", {{860, 76}, {0, 0}}, "", 24, ui::colour::kWhite);
+      ui::Panel(canvas, "SaveNotice", {{960, 104}, {0, -12}, a::kTop}, ui::colour::kPanelDark, "RoundedPanel").object();
+  engine::Label& text = ui::Text(panel, "SaveNoticeText", {{920, 94}, {0, 0}}, "", ui::kSmallestText, ui::colour::kWhite);
   text.wrap = true;
   notice.Panel = &panel;
   notice.Message = &text;
