@@ -239,10 +239,10 @@ void Console::AddCoreCommands() {
     Scene* s = c.engine().activeScene();
     if (!s) return c.Fail("no scene is running");
     std::vector<std::string> found;
-    s->ForEachObject([&](Object& o) {
+    ForEachObjectPath(*s, [&](Object& o, const std::string& path) {
       if (!o.activeInHierarchy()) return;
       const bool match = kind == "tag" ? o.tag() == what : o.name().find(what) != std::string::npos;
-      if (match) found.push_back(PathOf(o));
+      if (match) found.push_back(path);
     });
     for (const auto& p : found) c.Answer("find " + p);
     c.Answer("find end");
