@@ -7,6 +7,7 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/Console.h"
+#include "engine/app/ExitStatus.h"
 #include "engine/app/FrontEnd.h"
 #include "engine/ads/AdOverlayLayer.h"
 #include "engine/ads/AdsCommands.h"
@@ -31,7 +32,7 @@ void HeadlessFrontEnd::RunFrame() { engine_.Frame(kFrameTime); }
 namespace {
 int Refuse(const std::string& message) {
   std::cerr << "dogwatch: " << message << "\n";
-  return 2;
+  return ExitStatus({.refused = true});
 }
 }  // namespace
 
@@ -51,15 +52,19 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     if (*options->script == "-") {
       script = &std::cin;
     } else {
+      std::error_code ec;
+      if (std::filesystem::is_directory(*options->script, ec)) {
+        return Refuse("the script '" + *options->script + "' is a folder; give a file of commands");
+      }
       scriptFile.open(*options->script);
       if (!scriptFile) return Refuse("cannot read the script '" + *options->script + "'");
       script = &scriptFile;
     }
   }
 
-  const std::filesystem::path profilePath = options->profile ? std::filesystem::path(*options->profile)
-                                                             : DefaultProfilePath();
-  std::unique_ptr<ProfileStore> store = ProfileStore::Open(profilePath, &error);
+  const std::optional<std::filesystem::path> profilePath = ProfilePath(*options, &error);
+  if (!profilePath) return Refuse(error);
+  std::unique_ptr<ProfileStore> store = ProfileStore::Open(*profilePath, &error);
   if (!store) return Refuse(error);
 
   Settings settings;
@@ -110,8 +115,7 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     AddAdsCommands(console);
     AddRenderCommands(console, renderer);
     console.RunScript(*script);
-    const bool failed = console.hadErrors();
-    return failed ? 1 : 0;
+    return ExitStatus({.quitEarly = console.quitEarly(), .lineFailed = console.hadErrors()});
   }
   while (!engine.quitRequested() && !front->closed()) front->RunFrame();
   return 0;

@@ -14,8 +14,9 @@ struct GameSetup {
   std::string firstScene;
 };
 
-// Returns the process exit status: 0, 1 when a script line failed, 2 when the program could not
-// start (bad option, unreadable script, unusable profile store, no display).
+// Returns the process exit status (see ExitStatus.h): 0, 1 when a script line failed, 2 when the
+// program could not start (bad option, unreadable script, unusable profile store, no display), 4
+// when the game quit with script lines left unrun.
 int RunApp(int argc, const char* const* argv, const GameSetup& game);
 
 }  // namespace engine
