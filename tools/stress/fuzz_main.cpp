@@ -27,10 +27,11 @@ constexpr unsigned kHangSeconds = 120;
 constexpr long kStuckFrames = 6000;
 
 int Usage() {
-  std::cerr << "usage: dogwatch-fuzz [--seed N] [--frames N] [--out DIR]\n"
+  std::cerr << "usage: dogwatch-fuzz [--seed N] [--frames N] [--out DIR] [--keep]\n"
                "  --seed N     seed of the input and of the game (default 1)\n"
                "  --frames N   frames to play over all rounds (default 50000)\n"
-               "  --out DIR    where profiles and reproducers go (default the temporary folder)\n";
+               "  --out DIR    where profiles and reproducers go (default the temporary folder)\n"
+               "  --keep       keep every round's script, not only a failed one's\n";
   return 2;
 }
 }  // namespace
@@ -39,8 +40,13 @@ int main(int argc, char** argv) {
   uint32_t seed = 1;
   long frames = 50000;
   fs::path out = fs::temp_directory_path();
+  bool keep = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--keep") {
+      keep = true;
+      continue;
+    }
     if (i + 1 >= argc) return Usage();
     const char* value = argv[++i];
     char* end = nullptr;
@@ -92,7 +98,7 @@ int main(int argc, char** argv) {
           played += ran;
         }
       }
-      fs::remove(reproducer);
+      if (!keep) fs::remove(reproducer);
     }
   } catch (const std::exception& e) {
     std::cerr << "dogwatch-fuzz: " << e.what() << " (the reproducer is kept in " << out.string() << ")\n";
