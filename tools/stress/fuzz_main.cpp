@@ -1,8 +1,9 @@
 // dogwatch-fuzz: plays every scene of the game in-process with random valid input until the
 // frames are run, and prints what it did. A quit (the back key on the menu) ends a round and the
-// next round starts a fresh game; every other round starts as a returning player, on the menu. Each round writes its reproducer as it goes and removes it when
-// the round passes: a run that crashes, hangs or trips a sanitizer leaves the round's script
-// behind, to replay with `dogwatch --headless --profile NEW.db --script FILE`.
+// next round starts a fresh game: one round in four as a new player (the training room), the
+// others as a returning one (the menu). Each round writes its reproducer as it goes and removes
+// it when the round passes: a run that crashes, hangs or trips a sanitizer leaves the round's
+// script behind, to replay with `dogwatch --headless --profile NEW.db --script FILE`.
 #include <unistd.h>
 
 #include <chrono>
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
       ++rounds;
       {
         stress::StressGame game(roundSeed, profile, reproducer);
-        if (rounds % 2 == 0) game.Run("pref FirstCheck = \"No\"");
+        if (rounds % 4 != 1) game.Run("pref FirstCheck = \"No\"");
         std::string lastScene;
         long sceneSince = 0;
         while (played < frames && !game.quit()) {
