@@ -1,11 +1,9 @@
 #include "ads/RewardedAds.h"
 
-#include <climits>
-#include <cstdint>
-
 #include "ads/AdsAccess.h"
 #include "engine/ads/AdServices.h"
 #include "engine/app/Settings.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Time.h"
 #include "engine/store/ProfileStore.h"
 #include "menu/MainManager.h"
@@ -15,12 +13,6 @@
 
 namespace {
 constexpr int kItemsPerVideo = 3;
-
-// A tampered profile near the top of the integer range keeps its count instead of wrapping.
-int AddItems(int held, int more) {
-  const int64_t sum = int64_t{held} + more;
-  return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
-}
 }  // namespace
 
 void RewardedAds::Initialize() {
@@ -56,10 +48,10 @@ void RewardedAds::HandleShowResult(engine::ShowResult result) {
   if (purpose == kFailAgain) {
     if (mission) mission->AdsTimeUpdate();
   } else if (purpose == kSpeedUp) {
-    prefs().SetInt(ProfileKeys::SpeedUp, AddItems(prefs().GetInt(ProfileKeys::SpeedUp, 0), kItemsPerVideo));
+    prefs().SetInt(ProfileKeys::SpeedUp, engine::SaturatingAdd(prefs().GetInt(ProfileKeys::SpeedUp, 0), kItemsPerVideo));
     if (board) board->ReSpeedUpCount();
   } else if (purpose == kGoDog) {
-    prefs().SetInt(ProfileKeys::GoDog, AddItems(prefs().GetInt(ProfileKeys::GoDog, 0), kItemsPerVideo));
+    prefs().SetInt(ProfileKeys::GoDog, engine::SaturatingAdd(prefs().GetInt(ProfileKeys::GoDog, 0), kItemsPerVideo));
     if (board) board->ReGoDogCount();
   }
 }

@@ -1,6 +1,9 @@
 // The engine's own cost: one frame of a scene full of behaviours, and timers in bulk.
 #include <benchmark/benchmark.h>
 
+#include <sstream>
+
+#include "engine/app/Console.h"
 #include "support/Harness.h"
 
 namespace {
@@ -45,5 +48,23 @@ void BM_ScheduleAndFireDelayedCalls(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ScheduleAndFireDelayedCalls)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The console's `find name ""` over a scene of N objects, many of one name (a city's crowd):
+// one walk of the scene, however many answer.
+void BM_ConsoleFindEveryObject(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  testing_support::Harness h;
+  h.Load([n](engine::Scene& s) {
+    for (int i = 0; i < n; ++i) s.CreateObject(i % 4 ? "Citizen(Clone)" : "Building");
+  });
+  std::ostringstream out;
+  engine::Console console(h.engine, [&h] { h.Frames(1); }, out);
+  for (auto _ : state) {
+    out.str({});
+    console.RunLine("find name \"\"", 1);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ConsoleFindEveryObject)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Saturate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Label.h"
@@ -44,7 +45,7 @@ engine::Label* BombCount::Text() {
 }
 
 void BombCount::Count() {
-  TimeCount -= 1;
+  TimeCount = engine::SaturatingAdd(TimeCount, -1);
   if (TimeCount >= 0) {
     if (engine::Label* text = Text()) text->setText(std::to_string(TimeCount));
     return;

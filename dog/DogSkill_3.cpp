@@ -3,6 +3,7 @@
 #include <array>
 
 #include "dog/DogCompletion.h"
+#include "engine/core/Saturate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -24,13 +25,13 @@ void DogSkill_3::OnTriggerEnter(engine::Object& other) {
   engine::DebugLog("Dog Skill Do!!!");
   SoundManager::Play(&SoundManager::Remove_Citizen);
   if (GameManager* gm = GameManager::GM.get()) gm->TimeUpdate();
-  DataCenter.TotalReviveCitizen += 1;
+  DataCenter.TotalReviveCitizen = engine::SaturatingAdd(DataCenter.TotalReviveCitizen, 1);
   ShowOK();
   // Only the tag and the pose change: a blast victim keeps its stopped agent and gets up where it fell.
   const int state = random().Int(0, static_cast<int>(kReviveStates.size()));
   if (engine::Animator* ani = other.GetComponent<engine::Animator>()) ani->Play(kReviveStates[static_cast<size_t>(state)]);
   other.setTag(kLivingTag);
-  DataCenter.ReviveCitizenCount -= 1;
+  DataCenter.ReviveCitizenCount = engine::SaturatingAdd(DataCenter.ReviveCitizenCount, -1);
   if (DataCenter.ReviveCitizenCount < 0) DataCenter.ReviveCitizenCount = 0;
   DogCompletionTest(scenes());
   if (GameManager* gm = GameManager::GM.get()) gm->RC_Update();

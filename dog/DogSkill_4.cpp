@@ -2,6 +2,7 @@
 
 #include "city/BombCount.h"
 #include "dog/DogCompletion.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Object.h"
 #include "play/GameManager.h"
 #include "sound/SoundManager.h"
@@ -19,8 +20,8 @@ void DogSkill_4::OnTriggerEnter(engine::Object& other) {
     if (BombCount* count = counter->GetComponent<BombCount>()) count->TimerOut();
   }
   other.SetActive(false);
-  DataCenter.RemoveBombCount -= 1;
-  DataCenter.TotalRemoveBomb += 1;
+  DataCenter.RemoveBombCount = engine::SaturatingAdd(DataCenter.RemoveBombCount, -1);
+  DataCenter.TotalRemoveBomb = engine::SaturatingAdd(DataCenter.TotalRemoveBomb, 1);
   if (DataCenter.RemoveBombCount < 0) DataCenter.RemoveBombCount = 0;
   DogCompletionTest(scenes());
   if (GameManager* gm = GameManager::GM.get()) gm->RB_Update();

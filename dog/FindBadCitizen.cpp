@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dog/MoveDog.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/store/ProfileStore.h"
@@ -24,7 +25,7 @@ void FindBadCitizen::OnPointerDown(const engine::PointerEvent&) {
   SoundManager::Play(&SoundManager::Dog_Shout);
   dog->DogBark();
   DataCenter.GoDogItemUse = true;
-  const int left = prefs().GetInt(ProfileKeys::GoDog, 0) - 1;
+  const int left = engine::SaturatingAdd(prefs().GetInt(ProfileKeys::GoDog, 0), -1);
   prefs().SetInt(ProfileKeys::GoDog, left);
   if (txtItemCount) txtItemCount->setText(std::to_string(left));
   if (left == 0) object().SetActive(false);

@@ -1,6 +1,7 @@
 #include "play/BombTouch.h"
 
 #include "city/BombCount.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Object.h"
 #include "play/GameManager.h"
 #include "sound/SoundManager.h"
@@ -13,8 +14,8 @@ void BombTouch::OnPointerUp(const engine::PointerEvent&) {
     if (BombCount* count = counter->GetComponent<BombCount>()) count->TimerOut();
   }
   object().SetActive(false);
-  DataCenter.RemoveBombCount -= 1;
-  DataCenter.TotalRemoveBomb += 1;
+  DataCenter.RemoveBombCount = engine::SaturatingAdd(DataCenter.RemoveBombCount, -1);
+  DataCenter.TotalRemoveBomb = engine::SaturatingAdd(DataCenter.TotalRemoveBomb, 1);
   if (DataCenter.RemoveBombCount < 0) DataCenter.RemoveBombCount = 0;
   GameManager::CompletionCheck();
   if (GameManager* gm = GameManager::GM.get()) gm->RB_Update();

@@ -1,6 +1,7 @@
 #include "play/ClickBadCitizen.h"
 
 #include "city/MakeBadCitizen.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
 #include "play/GameManager.h"
@@ -39,8 +40,8 @@ void ClickBadCitizen::DieCheck() {
     SoundManager::Play(&SoundManager::Remove_BadGuy);
     object().SetActive(false);
     HP = kFullHP;  // the bar catches up at the next hit
-    DataCenter.RemoveBadGuyCount -= 1;
-    DataCenter.TotalRemoveBadGuy += 1;
+    DataCenter.RemoveBadGuyCount = engine::SaturatingAdd(DataCenter.RemoveBadGuyCount, -1);
+    DataCenter.TotalRemoveBadGuy = engine::SaturatingAdd(DataCenter.TotalRemoveBadGuy, 1);
     if (DataCenter.RemoveBadGuyCount <= 0) {
       DataCenter.RemoveBadGuyCount = 0;
     } else if (MakeBadCitizen* maker = MakeBadCitizen::MBC.get()) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/Saturate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -26,12 +27,12 @@ void ClickCitizen::OnPointerUp(const engine::PointerEvent&) {
 void ClickCitizen::Revive() {
   SoundManager::Play(&SoundManager::Remove_Citizen);
   if (GameManager* gm = GameManager::GM.get()) gm->TimeUpdate();
-  DataCenter.TotalReviveCitizen += 1;
+  DataCenter.TotalReviveCitizen = engine::SaturatingAdd(DataCenter.TotalReviveCitizen, 1);
   ShowOK();
   const int state = random().Int(0, static_cast<int>(kReviveStates.size()));
   if (engine::Animator* ani = object().GetComponent<engine::Animator>()) ani->Play(kReviveStates[state]);
   object().setTag(kLivingTag);
-  DataCenter.ReviveCitizenCount -= 1;
+  DataCenter.ReviveCitizenCount = engine::SaturatingAdd(DataCenter.ReviveCitizenCount, -1);
   if (DataCenter.ReviveCitizenCount < 0) DataCenter.ReviveCitizenCount = 0;
   GameManager::CompletionCheck();
   if (GameManager* gm = GameManager::GM.get()) gm->RC_Update();
@@ -45,8 +46,8 @@ void ClickCitizen::Find() {
   if (object().name().find(base) == std::string::npos || DataCenter.FindCitizenCount <= 0) return;
   SoundManager::Play(&SoundManager::Find_Citizen);
   ShowOK();
-  DataCenter.FindCitizenCount -= 1;
-  DataCenter.TotalFindCitizen += 1;
+  DataCenter.FindCitizenCount = engine::SaturatingAdd(DataCenter.FindCitizenCount, -1);
+  DataCenter.TotalFindCitizen = engine::SaturatingAdd(DataCenter.TotalFindCitizen, 1);
   GameManager::CompletionCheck();
   if (GameManager* gm = GameManager::GM.get()) {
     gm->FC_Update();

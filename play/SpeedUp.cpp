@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Saturate.h"
 #include "engine/core/Object.h"
 #include "engine/store/ProfileStore.h"
 #include "state/DataCenter.h"
@@ -11,7 +12,7 @@ void SpeedUp::OnPointerDown(const engine::PointerEvent&) {
   // A press during a boost spends nothing.
   if (DataCenter.MoveSpeedUpItemUse) return;
   DataCenter.MoveSpeedUpItemUse = true;
-  const int left = prefs().GetInt(ProfileKeys::SpeedUp, 0) - 1;
+  const int left = engine::SaturatingAdd(prefs().GetInt(ProfileKeys::SpeedUp, 0), -1);
   prefs().SetInt(ProfileKeys::SpeedUp, left);
   if (txtItemCount) txtItemCount->setText(std::to_string(left));
   if (left == 0) object().SetActive(false);

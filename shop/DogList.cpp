@@ -1,5 +1,6 @@
 #include "shop/DogList.h"
 
+#include "engine/core/Saturate.h"
 #include "engine/store/ProfileStore.h"
 #include "shop/DogTable.h"
 #include "state/DataCenter.h"
@@ -38,7 +39,7 @@ void DogList::Right_Click() { Step(+1); }
 void DogList::Step(int delta) {
   ChoiceDogNo = prefs().GetInt(ProfileKeys::ChoiceDog, kDefaultDog);
   const int from = ChoiceDogNo;
-  const int to = from + delta;
+  const int to = engine::SaturatingAdd(from, delta);  // an edited profile may hold any number
   if (FindDog(from) && FindDog(to)) {
     if (engine::Object* display = Dog[static_cast<size_t>(from - 1)]) display->SetActive(false);
     if (engine::Object* tag = PriceTag(from)) tag->SetActive(false);

@@ -99,6 +99,7 @@ void OfflineAds::Pump() {
   if (frame == lastPump_) return;  // one hand-over a frame, however many scenes ask
   lastPump_ = frame;
   if (video_ && video_->origin.expired()) video_.reset();  // its scene went: nobody waits for it
+  DropGoneScenes();
   if (video_ && now() + kTimeSlack >= video_->shownAt + kVideoSeconds) {
     Video v = std::move(*video_);
     video_.reset();
@@ -133,11 +134,18 @@ bool OfflineAds::Loaded(const std::optional<double>& loadedAt) const {
   return loadedAt && now() + kTimeSlack >= *loadedAt + kLoadSeconds;
 }
 
+void OfflineAds::DropGoneScenes() {
+  std::erase_if(banners_, [](const auto& b) { return b.second.origin.expired(); });
+  std::erase_if(interstitials_, [](const auto& i) { return i.second.origin.expired(); });
+}
+
 BannerView OfflineAds::CreateBanner(std::string_view adUnitId, BannerSize size, BannerPosition position) {
   Log("banner create " + std::string(adUnitId) + " " + std::string(SizeName(size)) + " " +
       std::string(PositionName(position)));
-  banners_.push_back(Banner{CurrentScene(), position, std::nullopt});
-  return BannerView{static_cast<int>(banners_.size())};
+  DropGoneScenes();
+  const int id = ++lastId_;
+  banners_.emplace(id, Banner{CurrentScene(), position, std::nullopt});
+  return BannerView{id};
 }
 
 AdRequest OfflineAds::CreateRequest(std::vector<std::string> testDevices) {
@@ -149,24 +157,27 @@ AdRequest OfflineAds::CreateRequest(std::vector<std::string> testDevices) {
 
 void OfflineAds::LoadBanner(BannerView banner, const AdRequest&) {
   Log("banner load");
-  if (banner && static_cast<size_t>(banner.id) <= banners_.size()) banners_[static_cast<size_t>(banner.id - 1)].loadedAt = now();
+  if (auto it = banners_.find(banner.id); it != banners_.end()) it->second.loadedAt = now();
 }
 
 InterstitialAd OfflineAds::CreateInterstitial(std::string_view adUnitId) {
   Log("interstitial create " + std::string(adUnitId));
-  interstitials_.push_back(Interstitial{});
-  return InterstitialAd{static_cast<int>(interstitials_.size())};
+  DropGoneScenes();
+  const int id = ++lastId_;
+  interstitials_.emplace(id, Interstitial{CurrentScene(), std::nullopt});
+  return InterstitialAd{id};
 }
 
 void OfflineAds::LoadInterstitial(InterstitialAd ad, const AdRequest&) {
   Log("interstitial load");
-  if (ad && static_cast<size_t>(ad.id) <= interstitials_.size()) interstitials_[static_cast<size_t>(ad.id - 1)].loadedAt = now();
+  if (auto it = interstitials_.find(ad.id); it != interstitials_.end()) it->second.loadedAt = now();
 }
 
 void OfflineAds::ShowInterstitial(InterstitialAd ad) {
   Log("interstitial show");
-  if (!ad || static_cast<size_t>(ad.id) > interstitials_.size()) return;
-  Interstitial& i = interstitials_[static_cast<size_t>(ad.id - 1)];
+  auto it = interstitials_.find(ad.id);
+  if (it == interstitials_.end()) return;
+  Interstitial& i = it->second;
   // Not loaded yet: nothing shows. A shown ad is used up until it is loaded again.
   if (!Loaded(i.loadedAt)) return;
   i.loadedAt.reset();
@@ -189,7 +200,7 @@ AdOverlay OfflineAds::overlay() const {
     o.secondsLeft = static_cast<float>(*interstitialShownAt_ + kInterstitialSeconds - t);
     o.closable = true;
   }
-  for (const Banner& b : banners_) {
+  for (const auto& [id, b] : banners_) {
     if (!b.origin.expired() && Loaded(b.loadedAt)) {
       o.banner = true;
       o.bannerPosition = b.position;

@@ -5,6 +5,7 @@
 // `ads` commands).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +41,8 @@ class OfflineAds : public AdServices, public RewardedVideoService, public Displa
   void Show(std::string_view placement, ShowCallback callback) override;
 
   // Banners and full-screen ads. A banner shows once loaded, for as long as the scene it was
-  // created in runs. A full-screen ad shows once per load.
+  // created in runs. A full-screen ad shows once per load. Both are let go with the scene that
+  // made them: their handles then name nothing.
   BannerView CreateBanner(std::string_view adUnitId, BannerSize size = BannerSize::ScreenWidth,
                           BannerPosition position = BannerPosition::Top) override;
   AdRequest CreateRequest(std::vector<std::string> testDevices) override;
@@ -55,6 +57,9 @@ class OfflineAds : public AdServices, public RewardedVideoService, public Displa
   void SetNextResult(ShowResult result) { nextResult_ = result; }
   // The calls made since the running scene started, one entry per call ("isready rewardedVideo").
   std::vector<std::string> calls() const;
+
+  // The banners and full-screen ads held (those of scenes still running).
+  size_t adsHeld() const { return banners_.size() + interstitials_.size(); }
 
   // The overlay, for the renderer and for the overlay's buttons.
   AdOverlay overlay() const;
@@ -88,6 +93,7 @@ class OfflineAds : public AdServices, public RewardedVideoService, public Displa
     std::optional<double> loadedAt;
   };
   struct Interstitial {
+    SceneToken origin;
     std::optional<double> loadedAt;
   };
 
@@ -97,6 +103,7 @@ class OfflineAds : public AdServices, public RewardedVideoService, public Displa
   bool ReadyNow(std::string_view placement) const;
   void Report(ShowCallback callback, ShowResult result, SceneToken origin);
   bool Loaded(const std::optional<double>& loadedAt) const;
+  void DropGoneScenes();
 
   Engine& engine_;
   bool overlays_;
@@ -106,8 +113,9 @@ class OfflineAds : public AdServices, public RewardedVideoService, public Displa
   std::vector<Pending> pending_;
   std::optional<Video> video_;
   std::optional<double> interstitialShownAt_;
-  std::vector<Banner> banners_;
-  std::vector<Interstitial> interstitials_;
+  std::map<int, Banner> banners_;
+  std::map<int, Interstitial> interstitials_;
+  int lastId_ = 0;  // handles count up across both kinds and are never reused
   // The call log, repeats folded ({"isready rewardedVideo", 80}), and the scene it belongs to.
   std::vector<std::pair<std::string, int>> calls_;
   SceneToken callsScene_;

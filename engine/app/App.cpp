@@ -7,6 +7,7 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/Console.h"
+#include "engine/app/ExitStatus.h"
 #include "engine/app/FrontEnd.h"
 #include "engine/ads/AdOverlayLayer.h"
 #include "engine/ads/AdsCommands.h"
@@ -27,13 +28,6 @@
 namespace engine {
 
 void HeadlessFrontEnd::RunFrame() { engine_.Frame(kFrameTime); }
-
-int ExitStatus(const RunOutcome& outcome) {
-  if (outcome.refused) return 2;
-  if (outcome.unsaved) return 3;
-  if (outcome.scriptFailed) return 1;
-  return 0;
-}
 
 namespace {
 int Refuse(const std::string& message) {
@@ -85,15 +79,19 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     if (*options->script == "-") {
       script = &std::cin;
     } else {
+      std::error_code ec;
+      if (std::filesystem::is_directory(*options->script, ec)) {
+        return Refuse("the script '" + *options->script + "' is a folder; give a file of commands");
+      }
       scriptFile.open(*options->script);
       if (!scriptFile) return Refuse("cannot read the script '" + *options->script + "'");
       script = &scriptFile;
     }
   }
 
-  const std::filesystem::path profilePath = options->profile ? std::filesystem::path(*options->profile)
-                                                             : DefaultProfilePath();
-  std::unique_ptr<ProfileStore> store = ProfileStore::Open(profilePath, &error);
+  const std::optional<std::filesystem::path> profilePath = ProfilePath(*options, &error);
+  if (!profilePath) return Refuse(error);
+  std::unique_ptr<ProfileStore> store = ProfileStore::Open(*profilePath, &error);
   if (!store) return Refuse(error);
 
   Settings settings;
@@ -150,13 +148,12 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     AddAdsCommands(console);
     AddRenderCommands(console, renderer);
     console.RunScript(*script);
-    RunOutcome outcome;
-    outcome.scriptFailed = console.hadErrors();
-    outcome.unsaved = ReportUnsaved(engine.store());
-    return ExitStatus(outcome);
+    return ExitStatus({.writeFailed = ReportUnsaved(engine.store()),
+                       .quitEarly = console.quitEarly(),
+                       .lineFailed = console.hadErrors()});
   }
   while (!engine.quitRequested() && !front->closed()) front->RunFrame();
-  return ExitStatus({.unsaved = ReportUnsaved(engine.store())});
+  return ExitStatus({.writeFailed = ReportUnsaved(engine.store())});
 }
 
 }  // namespace engine

@@ -22,17 +22,9 @@ struct GameSetup {
   ControlBindings controls;
 };
 
-// What a run came to. Each reason has its exit status; ExitStatus picks the one that matters most.
-struct RunOutcome {
-  bool refused = false;       // 2: the program could not start (bad option, unreadable script,
-                              //    unusable or busy profile store, no display)
-  bool unsaved = false;       // 3: a write to the profile store failed during the run
-  bool scriptFailed = false;  // 1: a script line failed
-};
-// 2 before 3 before 1; 0 when nothing went wrong.
-int ExitStatus(const RunOutcome& outcome);
-
-// Returns the process exit status (ExitStatus).
+// Returns the process exit status (see ExitStatus.h): 0, 1 when a script line failed, 2 when the
+// program could not start (bad option, unreadable script, unusable profile store, no display), 4
+// when the game quit with script lines left unrun, 3 when a write to the profile failed.
 int RunApp(int argc, const char* const* argv, const GameSetup& game);
 
 }  // namespace engine

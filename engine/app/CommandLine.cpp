@@ -1,7 +1,10 @@
 #include "engine/app/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
+
+#include "engine/store/ProfileStore.h"
 
 namespace engine {
 
@@ -108,6 +111,17 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     }
   }
   return o;
+}
+
+std::optional<std::filesystem::path> ProfilePath(const Options& options, std::string* error) {
+  if (options.profile) return std::filesystem::path(*options.profile);
+  auto absolute = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && std::filesystem::path(value).is_absolute();
+  };
+  if (absolute("XDG_DATA_HOME") || absolute("HOME")) return DefaultProfilePath();
+  *error = "no home folder to keep the profile in (HOME and XDG_DATA_HOME are not set); give one with --profile FILE";
+  return std::nullopt;
 }
 
 }  // namespace engine

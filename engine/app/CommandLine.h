@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -28,5 +29,10 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
 std::string UsageText();
 // One line: the program's name and version.
 std::string VersionText();
+
+// Where the profile is kept: --profile, else $XDG_DATA_HOME/dogwatch/profile.db, else
+// $HOME/.local/share/dogwatch/profile.db. Nullopt with a sentence naming --profile when neither
+// variable gives an absolute folder (the profile would land wherever the game was started).
+std::optional<std::filesystem::path> ProfilePath(const Options& options, std::string* error);
 
 }  // namespace engine

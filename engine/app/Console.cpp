@@ -45,7 +45,8 @@ void Console::FlushLog() {
 
 void Console::Answer(const std::string& line) {
   FlushLog();
-  out_ << line << '\n';
+  // Names and echoed words may hold any byte; an answer stays one printable line.
+  out_ << console::EscapeControls(line) << '\n';
   out_.flush();
 }
 
@@ -88,10 +89,34 @@ bool Console::ArgCount(const Args& args, size_t count) {
   return false;
 }
 
+namespace {
+// Whether a script line holds a command (not blank, not only a comment).
+bool HoldsCommand(std::string_view line) {
+  const size_t first = line.find_first_not_of(" \t\r");
+  return first != std::string_view::npos && line[first] != '#';
+}
+}  // namespace
+
 void Console::RunScript(std::istream& in) {
   std::string line;
   int n = 0;
-  while (!engine_.quitRequested() && std::getline(in, line)) RunLine(line, ++n);
+  while (!engine_.quitRequested() && std::getline(in, line)) {
+    // Editors on some systems start a file with a byte-order mark; it is not part of the command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (n == 0 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    RunLine(line, ++n);
+  }
+  if (engine_.quitRequested()) {
+    // The game quit (the back key on the menu) with commands still to come: say where, so that a
+    // run that stopped short is not taken for a whole one.
+    while (std::getline(in, line)) {
+      if (HoldsCommand(line)) {
+        quitEarly_ = true;
+        break;
+      }
+    }
+    if (quitEarly_) Answer("quit " + std::to_string(n));
+  }
   FlushLog();
 }
 
@@ -239,10 +264,10 @@ void Console::AddCoreCommands() {
     Scene* s = c.engine().activeScene();
     if (!s) return c.Fail("no scene is running");
     std::vector<std::string> found;
-    s->ForEachObject([&](Object& o) {
+    ForEachObjectPath(*s, [&](Object& o, const std::string& path) {
       if (!o.activeInHierarchy()) return;
       const bool match = kind == "tag" ? o.tag() == what : o.name().find(what) != std::string::npos;
-      if (match) found.push_back(PathOf(o));
+      if (match) found.push_back(path);
     });
     for (const auto& p : found) c.Answer("find " + p);
     c.Answer("find end");

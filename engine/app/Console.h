@@ -32,6 +32,8 @@ class Console {
   void RunScript(std::istream& in);
   void RunLine(std::string_view line, int lineNumber);
   bool hadErrors() const { return errors_ > 0; }
+  // The game quit before the script's end, leaving commands unrun (answered `quit LINE`).
+  bool quitEarly() const { return quitEarly_; }
 
   // For command handlers.
   Engine& engine() { return engine_; }
@@ -55,6 +57,7 @@ class Console {
   std::map<std::string, Handler, std::less<>> commands_;
   int line_ = 0;
   int errors_ = 0;
+  bool quitEarly_ = false;
   std::mutex logMutex_;
   std::vector<std::string> pendingLog_;  // log lines from any thread, printed on the main one
 };

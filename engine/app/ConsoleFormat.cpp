@@ -5,6 +5,25 @@
 
 namespace engine::console {
 
+namespace {
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+void AppendHex(std::string& out, char c) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  const auto b = static_cast<unsigned char>(c);
+  out += "\\x";
+  out += kDigits[b >> 4];
+  out += kDigits[b & 15];
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
 std::string Quote(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
@@ -12,10 +31,22 @@ std::string Quote(std::string_view text) {
       case '\n': out += "\\n"; break;
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
-      default: out += c;
+      default:
+        if (IsControl(c)) AppendHex(out, c);
+        else out += c;
     }
   }
   out += '"';
+  return out;
+}
+
+std::string EscapeControls(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  for (char c : line) {
+    if (IsControl(c)) AppendHex(out, c);
+    else out += c;
+  }
   return out;
 }
 
@@ -71,9 +102,16 @@ std::optional<std::vector<Word>> SplitWords(std::string_view line) {
         if (c == '\\') {
           if (i >= line.size()) return std::nullopt;
           char e = line[i++];
-          if (e == 'n') word += '\n';
-          else if (e == '"' || e == '\\') word += e;
-          else return std::nullopt;
+          if (e == 'n') {
+            word += '\n';
+          } else if (e == '"' || e == '\\') {
+            word += e;
+          } else if (e == 'x' && i + 1 < line.size() && HexDigit(line[i]) >= 0 && HexDigit(line[i + 1]) >= 0) {
+            word += static_cast<char>(HexDigit(line[i]) * 16 + HexDigit(line[i + 1]));
+            i += 2;
+          } else {
+            return std::nullopt;
+          }
         } else {
           word += c;
         }

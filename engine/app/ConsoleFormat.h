@@ -1,5 +1,6 @@
 // How the scripting console writes and reads values: one line per answer, strings quoted with
-// \n, \" and \\ escaped, floats in the shortest form that reads back exactly.
+// \n, \" and \\ escaped and other control characters as \xHH, floats in the shortest form that
+// reads back exactly.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,9 @@
 namespace engine::console {
 
 std::string Quote(std::string_view text);
+// The line with every control character (NUL, escape, a lone carriage return...) written as \xHH,
+// so that an answer is always one line of plain text.
+std::string EscapeControls(std::string_view line);
 std::string FormatFloat(float value);
 std::string FormatVec3(const glm::vec3& v);
 
@@ -23,7 +27,8 @@ struct Word {
   std::string text;
   bool quoted = false;  // written in double quotes: always a string
 };
-// Splits a command line into words; a double-quoted word may hold spaces and escapes.
+// Splits a command line into words; a double-quoted word may hold spaces and the escapes that
+// Quote writes.
 // Returns nullopt for an unterminated quote or a bad escape.
 std::optional<std::vector<Word>> SplitWords(std::string_view line);
 

@@ -1,5 +1,7 @@
 #include "engine/app/ObjectPath.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/app/ConsoleFormat.h"
@@ -84,6 +86,14 @@ std::string PathOf(const Object& object) {
     }
   });
   return object.name() + "[" + std::to_string(rank) + "]";
+}
+
+void ForEachObjectPath(const Scene& scene, const std::function<void(Object&, const std::string& path)>& visit) {
+  std::unordered_map<std::string_view, int> seen;
+  scene.ForEachObject([&](Object& o) {
+    const int rank = seen[o.name()]++;
+    visit(o, o.name() + "[" + std::to_string(rank) + "]");
+  });
 }
 
 }  // namespace engine

@@ -24,6 +24,10 @@ class Input {
     // A scripted pointer acts on this object itself, wherever it stands on or off the screen.
     Ref<Object> forcedTarget;
     bool forced = false;
+    // The object that took the press. When it goes (with its scene, say) the pointer is freed:
+    // nothing is left holding it, and the next press starts afresh.
+    Ref<Object> capturedBy;
+    bool captured = false;
   };
 
   // Front-end side. A pointer that goes down and up within one frame still presses first.
@@ -33,6 +37,8 @@ class Input {
   void PointerDownOn(int id, Object& target);  // the console's tap and press
   void PointerUpOn(int id);
   void BackKey() { backPending_ = true; }
+  // Dispatch side: the object a press landed on.
+  void Capture(int id, Object& target);
 
   // Behaviour side.
   const std::vector<Pointer>& pointers() const { return pointers_; }

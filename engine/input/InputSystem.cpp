@@ -61,6 +61,7 @@ void InputSystem::DispatchInput() {
       if (target && layer && target->activeInHierarchy()) {
         e.camera = camera;
         captures_.push_back(Capture{p.id, Ref<Object>(target), layer, camera});
+        input.Capture(p.id, *target);
         layer->Press(*target, e);
       }
       // A press and its release in one frame (a quick tap between two frames) come as two frames.

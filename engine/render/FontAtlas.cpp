@@ -1,7 +1,9 @@
 #include "engine/render/FontAtlas.h"
 
+#define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
-#include <stb/stb_truetype.h>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -22,27 +24,38 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const FontFace& face, int pixelHeight
   if (pixelHeight < kMinPixelHeight || pixelHeight > kMaxPixelHeight) return nullptr;
   constexpr int kCount = static_cast<int>(kLastCodepoint - kFirstCodepoint + 1);
   const int oversample = pixelHeight < kOversampleBelow ? 2 : 1;
-  std::vector<stbtt_packedchar> chars(kCount);
+  const float drawnHeight = static_cast<float>(pixelHeight * oversample);
 
+  // Every glyph drawn first; a glyph the face lacks or cannot draw stays blank and absent.
+  std::vector<GlyphBitmap> drawn(kCount);
+  std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+  for (int i = 0; i < kCount; ++i) {
+    const uint32_t cp = kFirstCodepoint + static_cast<uint32_t>(i);
+    atlas->present_[static_cast<size_t>(i)] = face.Render(cp, drawnHeight, &drawn[static_cast<size_t>(i)]);
+  }
+  if (!atlas->present_[kFallback - kFirstCodepoint]) return nullptr;
+
+  std::vector<stbrp_rect> rects(kCount);
+  long long area = 0;
+  for (int i = 0; i < kCount; ++i) {
+    rects[static_cast<size_t>(i)].id = i;
+    rects[static_cast<size_t>(i)].w = drawn[static_cast<size_t>(i)].width + kPadding;
+    rects[static_cast<size_t>(i)].h = drawn[static_cast<size_t>(i)].height + kPadding;
+    area += static_cast<long long>(rects[static_cast<size_t>(i)].w) * rects[static_cast<size_t>(i)].h;
+  }
   // Start from a side that usually fits and double it until every glyph does.
   int side = 128;
-  while (side < kMaxAtlasSide &&
-         side * side < kCount * (pixelHeight * oversample + 2) * (pixelHeight * oversample + 2) / 2) {
-    side *= 2;
-  }
-  std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+  while (side < kMaxAtlasSide && static_cast<long long>(side) * side < area) side *= 2;
+  std::vector<stbrp_node> nodes;
   for (; side <= kMaxAtlasSide; side *= 2) {
-    atlas->pixels_.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, atlas->pixels_.data(), side, side, 0, kPadding, nullptr)) return nullptr;
-    stbtt_PackSetOversampling(&pc, static_cast<unsigned>(oversample), static_cast<unsigned>(oversample));
-    const int ok = stbtt_PackFontRange(&pc, face.bytes().data(), 0, static_cast<float>(pixelHeight),
-                                       static_cast<int>(kFirstCodepoint), kCount, chars.data());
-    stbtt_PackEnd(&pc);
-    if (ok) break;
+    nodes.assign(static_cast<size_t>(side), stbrp_node{});
+    stbrp_context pc;
+    stbrp_init_target(&pc, side, side, nodes.data(), static_cast<int>(nodes.size()));
+    if (stbrp_pack_rects(&pc, rects.data(), kCount)) break;
   }
   if (side > kMaxAtlasSide) return nullptr;
 
+  atlas->pixels_.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
   atlas->face_ = &face;
   atlas->pixelHeight_ = pixelHeight;
   atlas->width_ = atlas->height_ = side;
@@ -50,22 +63,24 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const FontFace& face, int pixelHeight
   atlas->ascent_ = static_cast<float>(face.ascent()) * atlas->scale_;
   atlas->descent_ = -static_cast<float>(face.descent()) * atlas->scale_;
   atlas->lineAdvance_ = static_cast<float>(face.ascent() - face.descent() + face.lineGap()) * atlas->scale_;
+  const float inv = 1.0f / static_cast<float>(oversample);
+  const float texel = 1.0f / static_cast<float>(side);
   for (int i = 0; i < kCount; ++i) {
-    const uint32_t cp = kFirstCodepoint + static_cast<uint32_t>(i);
-    float x = 0.0f, y = 0.0f;
-    stbtt_aligned_quad q;
-    stbtt_GetPackedQuad(chars.data(), side, side, i, &x, &y, &q, 0);
+    const GlyphBitmap& b = drawn[static_cast<size_t>(i)];
+    const stbrp_rect& r = rects[static_cast<size_t>(i)];
+    for (int y = 0; y < b.height; ++y) {
+      std::copy_n(b.coverage.begin() + static_cast<ptrdiff_t>(y) * b.width, b.width,
+                  atlas->pixels_.begin() + static_cast<ptrdiff_t>(r.y + y) * side + r.x);
+    }
     Glyph& g = atlas->glyphs_[static_cast<size_t>(i)];
-    // stb works with y growing downwards from the baseline; the game's screens grow upwards.
-    g.min = {q.x0, -q.y1};
-    g.max = {q.x1, -q.y0};
-    g.uvMin = {q.s0, q.t1};
-    g.uvMax = {q.s1, q.t0};
-    g.advance = chars[static_cast<size_t>(i)].xadvance;
-    const int glyph = stbtt_FindGlyphIndex(&face.info(), static_cast<int>(cp));
-    atlas->present_[static_cast<size_t>(i)] = cp == ' ' || glyph != 0;
-    // A blank glyph (a space) still gets a pixel of padding from the packer; it draws nothing.
-    if (glyph == 0 || stbtt_IsGlyphEmpty(&face.info(), glyph)) g.min = g.max = glm::vec2(0.0f);
+    g.advance = b.advance * inv;
+    // A blank glyph (a space) draws nothing.
+    if (b.width == 0 || b.height == 0) continue;
+    // The bitmap hangs from its top row; the game's screens grow upwards from the baseline.
+    g.min = {static_cast<float>(b.left) * inv, static_cast<float>(b.top - b.height) * inv};
+    g.max = {static_cast<float>(b.left + b.width) * inv, static_cast<float>(b.top) * inv};
+    g.uvMin = {static_cast<float>(r.x) * texel, static_cast<float>(r.y + b.height) * texel};
+    g.uvMax = {static_cast<float>(r.x + b.width) * texel, static_cast<float>(r.y) * texel};
   }
   return atlas;
 }

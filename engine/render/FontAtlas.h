@@ -1,5 +1,6 @@
-// The glyphs of one face baked at one pixel size into a single-channel texture (stb_truetype's
-// packer, oversampled so that glyphs placed at fractional positions stay sharp).
+// The glyphs of one face baked at one pixel size into a single-channel texture (drawn by the
+// face, packed with stb_rect_pack, oversampled so that glyphs placed at fractional positions stay
+// sharp).
 #pragma once
 
 #include <array>

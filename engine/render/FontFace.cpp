@@ -1,17 +1,23 @@
 #include "engine/render/FontFace.h"
 
-#include <fstream>
-#include <iterator>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STB_RECT_PACK_IMPLEMENTATION
-#include <stb/stb_rect_pack.h>
-#include <stb/stb_truetype.h>
+#include <cmath>
+#include <fstream>
 
 namespace engine {
 namespace {
 // A font file larger than this is not a font the game ships or expects.
 constexpr std::streamoff kMaxFontBytes = 64 << 20;
+// Glyphs larger than this (pixels a side) are refused rather than drawn: a damaged outline can
+// claim any size.
+constexpr unsigned kMaxGlyphSide = 2048;
+// A face must draw these to be worth using: the fallback shown for missing characters, and a
+// letter.
+constexpr uint32_t kProbeCharacters[] = {'?', 'A'};
+constexpr float kProbeLineHeight = 32.0f;
 }  // namespace
 
 std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& path, std::string* error) {
@@ -38,35 +44,86 @@ std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& path, std:
 }
 
 std::unique_ptr<FontFace> FontFace::FromBytes(std::vector<unsigned char> bytes, std::string* error) {
+  auto fail = [&](const char* why) -> std::unique_ptr<FontFace> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  if (bytes.empty()) return fail("not a TrueType font (the file is empty)");
+  if (bytes.size() > static_cast<size_t>(kMaxFontBytes)) return fail("the font is too large");
   std::unique_ptr<FontFace> face(new FontFace());
   face->bytes_ = std::move(bytes);
-  face->info_ = std::make_unique<stbtt_fontinfo>();
-  // stb_truetype trusts its input; check the header first so that a text file or a truncated
-  // download fails here rather than deep inside the rasteriser.
-  const unsigned char* data = face->bytes_.data();
-  const int offset = face->bytes_.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
-  if (offset < 0 || !stbtt_InitFont(face->info_.get(), data, offset)) {
-    if (error) *error = "not a TrueType font";
-    return nullptr;
+  if (FT_Init_FreeType(&face->library_) != 0) return fail("the font library could not start");
+  if (FT_New_Memory_Face(face->library_, face->bytes_.data(), static_cast<FT_Long>(face->bytes_.size()), 0,
+                         &face->face_) != 0) {
+    face->face_ = nullptr;
+    return fail("not a TrueType font");
   }
-  stbtt_GetFontVMetrics(face->info_.get(), &face->ascent_, &face->descent_, &face->lineGap_);
-  if (face->ascent_ - face->descent_ <= 0) {
-    if (error) *error = "the font has no usable line height";
-    return nullptr;
+  FT_Face f = face->face_;
+  if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0) return fail("the font has no outlines to scale");
+  face->ascent_ = f->ascender;
+  face->descent_ = f->descender;
+  face->lineGap_ = std::max(0, f->height - (f->ascender - f->descender));
+  if (face->ascent_ - face->descent_ <= 0) return fail("the font has no usable line height");
+  // A file cut short can open and still hold no drawable glyph; find out now, so that the next
+  // font is tried instead of a game without text.
+  GlyphBitmap probe;
+  for (uint32_t cp : kProbeCharacters) {
+    if (!face->Render(cp, kProbeLineHeight, &probe)) return fail("the font's glyphs cannot be read");
   }
   return face;
 }
 
-FontFace::~FontFace() = default;
-
-float FontFace::ScaleForLineHeight(float pixels) const { return stbtt_ScaleForPixelHeight(info_.get(), pixels); }
-
-int FontFace::Kerning(uint32_t left, uint32_t right) const {
-  return stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(left), static_cast<int>(right));
+FontFace::~FontFace() {
+  if (face_) FT_Done_Face(face_);
+  if (library_) FT_Done_FreeType(library_);
 }
 
-bool FontFace::HasGlyph(uint32_t codepoint) const {
-  return stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codepoint)) != 0;
+float FontFace::ScaleForLineHeight(float pixels) const {
+  return pixels / static_cast<float>(ascent_ - descent_);
+}
+
+int FontFace::Kerning(uint32_t left, uint32_t right) const {
+  if (!FT_HAS_KERNING(face_)) return 0;
+  const FT_UInt a = FT_Get_Char_Index(face_, left), b = FT_Get_Char_Index(face_, right);
+  if (a == 0 || b == 0) return 0;
+  FT_Vector k{0, 0};
+  if (FT_Get_Kerning(face_, a, b, FT_KERNING_UNSCALED, &k) != 0) return 0;
+  return static_cast<int>(k.x);
+}
+
+bool FontFace::HasGlyph(uint32_t codepoint) const { return FT_Get_Char_Index(face_, codepoint) != 0; }
+
+bool FontFace::Render(uint32_t codepoint, float lineHeight, GlyphBitmap* out) const {
+  *out = GlyphBitmap{};
+  const FT_UInt index = FT_Get_Char_Index(face_, codepoint);
+  if (index == 0 || !std::isfinite(lineHeight) || lineHeight < 1.0f || lineHeight > 4096.0f) return false;
+  // The em size that makes ascent to descent `lineHeight` pixels, in 26.6 fixed point.
+  const double em = static_cast<double>(lineHeight) * face_->units_per_EM / (ascent_ - descent_);
+  const auto em64 = static_cast<FT_F26Dot6>(std::lround(em * 64.0));
+  if (em64 <= 0 || FT_Set_Char_Size(face_, 0, em64, 72, 72) != 0) return false;
+  // Unhinted, so that advances scale linearly and text keeps its width at every size.
+  if (FT_Load_Glyph(face_, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
+  FT_GlyphSlot slot = face_->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+  FT_BBox box;
+  FT_Outline_Get_CBox(&slot->outline, &box);
+  if ((box.xMax - box.xMin) / 64 > kMaxGlyphSide || (box.yMax - box.yMin) / 64 > kMaxGlyphSide) return false;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+  const FT_Bitmap& bm = slot->bitmap;
+  if (bm.width > kMaxGlyphSide || bm.rows > kMaxGlyphSide) return false;
+  out->width = static_cast<int>(bm.width);
+  out->height = static_cast<int>(bm.rows);
+  out->left = slot->bitmap_left;
+  out->top = slot->bitmap_top;
+  out->advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
+  out->coverage.resize(static_cast<size_t>(out->width) * static_cast<size_t>(out->height));
+  for (int y = 0; y < out->height; ++y) {
+    const int pitch = bm.pitch;
+    const unsigned char* row = pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(y) * pitch
+                                          : bm.buffer + static_cast<ptrdiff_t>(out->height - 1 - y) * -pitch;
+    std::copy(row, row + out->width, out->coverage.begin() + static_cast<ptrdiff_t>(y) * out->width);
+  }
+  return true;
 }
 
 }  // namespace engine

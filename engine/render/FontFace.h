@@ -1,5 +1,6 @@
-// One TrueType face (DejaVu Sans, or its bold) loaded with stb_truetype: the file's bytes and
-// the metrics that text layout needs. Atlases of baked glyphs are made from it per pixel size.
+// One scalable font face (DejaVu Sans, or its bold) opened with FreeType, which is built to read
+// files it cannot trust: the file's bytes, the metrics that text layout needs, and glyphs drawn
+// on request. Atlases of baked glyphs are made from it per pixel size.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +9,23 @@
 #include <string>
 #include <vector>
 
-struct stbtt_fontinfo;
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
 
 namespace engine {
 
+// One glyph drawn as coverage, top row first.
+struct GlyphBitmap {
+  int width = 0, height = 0;
+  int left = 0;  // pixels from the pen to the bitmap's left edge
+  int top = 0;   // pixels from the baseline up to the bitmap's top row
+  float advance = 0.0f;  // how far the pen moves, pixels
+  std::vector<uint8_t> coverage;
+};
+
 class FontFace {
  public:
-  // Nullptr and a one-line reason for a missing or broken file.
+  // Nullptr and a one-line reason for a missing, broken or unusable file.
   static std::unique_ptr<FontFace> Load(const std::filesystem::path& path, std::string* error);
   // From bytes in memory (the whole file).
   static std::unique_ptr<FontFace> FromBytes(std::vector<unsigned char> bytes, std::string* error);
@@ -31,14 +42,17 @@ class FontFace {
   // Kerning between two characters in font units (usually zero or negative).
   int Kerning(uint32_t left, uint32_t right) const;
   bool HasGlyph(uint32_t codepoint) const;
+  // Draws a character for lines `lineHeight` pixels tall. False when the face lacks it or its
+  // outline cannot be read; `out` is then left empty.
+  bool Render(uint32_t codepoint, float lineHeight, GlyphBitmap* out) const;
 
-  const stbtt_fontinfo& info() const { return *info_; }
   const std::vector<unsigned char>& bytes() const { return bytes_; }
 
  private:
   FontFace() = default;
   std::vector<unsigned char> bytes_;
-  std::unique_ptr<stbtt_fontinfo> info_;
+  FT_LibraryRec_* library_ = nullptr;
+  FT_FaceRec_* face_ = nullptr;
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 

@@ -22,11 +22,19 @@ const FontFace* FontLibrary::Face(bool bold) {
   if (!searched_[i]) {
     searched_[i] = true;
     std::vector<std::string> notes;
-    if (auto path = FindFont(search_, bold, &notes)) {
-      std::string error;
-      faces_[i] = FontFace::Load(*path, &error);
-      if (!faces_[i]) notes.push_back(error + "; text will not be drawn");
+    const std::vector<std::filesystem::path> candidates = FontCandidates(search_, bold, &notes);
+    if (candidates.empty()) {
+      notes.push_back(std::string("no font found for ") + (bold ? "bold" : "regular") +
+                      " text (install fonts-dejavu-core or set DOGWATCH_FONT); text will not be drawn");
     }
+    // A file that cannot be used costs one line, and the next one is tried.
+    for (const auto& path : candidates) {
+      std::string error;
+      faces_[i] = FontFace::Load(path, &error);
+      if (faces_[i]) break;
+      notes.push_back(error + "; skipped");
+    }
+    if (!faces_[i] && !candidates.empty()) notes.back() += ", and no other font is usable: text will not be drawn";
     for (auto& n : notes) {
       DebugLog("render: " + n);
       notes_.push_back(std::move(n));

@@ -1,5 +1,7 @@
 #include "engine/render/FontLocator.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
@@ -39,9 +41,10 @@ int Suitability(const fs::path& p, bool bold) {
   return score;
 }
 
-std::optional<fs::path> Search(const std::vector<fs::path>& folders, bool bold) {
-  std::optional<fs::path> best;
-  int bestScore = 0;
+// Every font file in the folders that suits at all, the most suitable first; ties in name order so
+// that the choice is the same every run.
+std::vector<fs::path> Search(const std::vector<fs::path>& folders, bool bold) {
+  std::vector<std::pair<int, fs::path>> found;
   int visited = 0;
   for (const fs::path& folder : folders) {
     std::error_code ec;
@@ -49,17 +52,38 @@ std::optional<fs::path> Search(const std::vector<fs::path>& folders, bool bold) 
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
     for (; !ec && it != end && visited < kMaxFilesVisited; it.increment(ec), ++visited) {
       const int score = Suitability(it->path(), bold);
-      // Ties go to the first in name order, so the choice is the same every run.
-      if (score > bestScore || (score == bestScore && score > 0 && it->path() < *best)) {
-        if (IsReadableFile(it->path())) {
-          best = it->path();
-          bestScore = score;
-        }
+      if (score > 0 && IsReadableFile(it->path())) found.emplace_back(-score, it->path());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<fs::path> paths;
+  for (auto& f : found) paths.push_back(std::move(f.second));
+  return paths;
+}
+
+// What fontconfig offers for a family at the weight: its best match first, then the other faces it
+// would fall back on.
+void AskFontconfig(FcConfig* config, const char* family, bool bold, size_t most, std::vector<fs::path>* out) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcFontSet* set = FcFontSort(config, pattern, FcTrue, nullptr, &result)) {
+    for (int i = 0; i < set->nfont && out->size() < most; ++i) {
+      FcChar8* file = nullptr;
+      FcBool scalable = FcFalse;
+      if (FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable) continue;
+      if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file) {
+        out->emplace_back(reinterpret_cast<const char*>(file));
       }
     }
-    if (bestScore == 4) break;
+    FcFontSetDestroy(set);
   }
-  return best;
+  FcPatternDestroy(pattern);
 }
 }  // namespace
 
@@ -68,27 +92,54 @@ FontSearch FontSearch::FromEnvironment() {
   if (const char* env = std::getenv("DOGWATCH_FONT")) s.overridePath = env;
   s.folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
   if (const char* home = std::getenv("HOME")) s.folders.push_back(fs::path(home) / ".fonts");
+  s.askFontconfig = true;
   return s;
 }
 
-std::optional<fs::path> FindFont(const FontSearch& search, bool bold, std::vector<std::string>* notes) {
-  auto note = [&](std::string line) {
-    if (notes) notes->push_back(std::move(line));
-  };
+std::vector<fs::path> FontCandidates(const FontSearch& search, bool bold, std::vector<std::string>* notes) {
+  std::vector<fs::path> all;
   if (!search.overridePath.empty()) {
     // One override serves both weights: a player who picks a font wants it everywhere.
-    if (IsReadableFile(search.overridePath)) return fs::path(search.overridePath);
-    note("DOGWATCH_FONT names '" + search.overridePath + "', which is not a readable file; looking elsewhere");
+    if (IsReadableFile(search.overridePath)) {
+      all.emplace_back(search.overridePath);
+    } else if (notes) {
+      notes->push_back("DOGWATCH_FONT names '" + search.overridePath + "', which is not a readable file; looking elsewhere");
+    }
   }
-  const fs::path usual = search.usualFolder / (bold ? kBoldName : kRegularName);
-  if (IsReadableFile(usual)) return usual;
-  if (auto found = Search(search.folders, bold)) {
-    note(std::string("font ") + (bold ? kBoldName : kRegularName) + " not found; using " + found->string());
-    return found;
+  if (search.askFontconfig) {
+    // A few of each are plenty: they are only tried while the ones before them fail.
+    constexpr size_t kFromFontconfig = 8;
+    if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+      AskFontconfig(config, "DejaVu Sans", bold, all.size() + 1, &all);
+      AskFontconfig(config, "sans-serif", bold, all.size() + kFromFontconfig, &all);
+      FcConfigDestroy(config);
+    }
   }
-  note(std::string("no TrueType font found for ") + (bold ? "bold" : "regular") +
-       " text (install fonts-dejavu-core or set DOGWATCH_FONT); text will not be drawn");
-  return std::nullopt;
+  all.push_back(search.usualFolder / (bold ? kBoldName : kRegularName));
+  for (auto& p : Search(search.folders, bold)) all.push_back(std::move(p));
+
+  std::vector<fs::path> readable;
+  for (auto& p : all) {
+    if (!IsReadableFile(p)) continue;
+    if (std::find(readable.begin(), readable.end(), p) == readable.end()) readable.push_back(std::move(p));
+  }
+  return readable;
+}
+
+std::optional<fs::path> FindFont(const FontSearch& search, bool bold, std::vector<std::string>* notes) {
+  std::vector<fs::path> candidates = FontCandidates(search, bold, notes);
+  if (candidates.empty()) {
+    if (notes) {
+      notes->push_back(std::string("no TrueType font found for ") + (bold ? "bold" : "regular") +
+                       " text (install fonts-dejavu-core or set DOGWATCH_FONT); text will not be drawn");
+    }
+    return std::nullopt;
+  }
+  const std::string wanted = bold ? kBoldName : kRegularName;
+  if (notes && candidates.front() != fs::path(search.overridePath) && candidates.front().filename() != wanted) {
+    notes->push_back("font " + wanted + " not found; using " + candidates.front().string());
+  }
+  return candidates.front();
 }
 
 }  // namespace engine

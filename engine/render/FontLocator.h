@@ -1,5 +1,6 @@
-// Finds the TrueType font the game's text is drawn with, at run time: $DOGWATCH_FONT when set,
-// else DejaVu Sans where Debian puts it, else a search of the usual font folders.
+// Finds the fonts the game's text may be drawn with, at run time, best first: $DOGWATCH_FONT when
+// set, then fontconfig's choice for DejaVu Sans and for any sans-serif face, then DejaVu Sans where
+// Debian puts it, then a search of the usual font folders. The font library tries them in turn.
 #pragma once
 
 #include <filesystem>
@@ -16,13 +17,20 @@ struct FontSearch {
   std::filesystem::path usualFolder = "/usr/share/fonts/truetype/dejavu";
   // Folders searched (recursively) when neither the override nor the usual file is there.
   std::vector<std::filesystem::path> folders;
+  // Whether fontconfig is asked (the game always does; tests that build their own font tree
+  // do not).
+  bool askFontconfig = false;
 
-  // The environment's override and the usual folders (/usr/share/fonts, /usr/local/share/fonts,
-  // ~/.fonts).
+  // The environment's override, fontconfig, and the usual folders (/usr/share/fonts,
+  // /usr/local/share/fonts, ~/.fonts).
   static FontSearch FromEnvironment();
 };
 
-// The path of the regular (or bold) face, or nullopt. `notes` gets one line per thing worth
+// Every readable file that may hold the regular (or bold) face, best first, each once. `notes` gets
+// a line for an override that cannot be read.
+std::vector<std::filesystem::path> FontCandidates(const FontSearch& search, bool bold, std::vector<std::string>* notes);
+
+// The first of the candidates, or nullopt. `notes` gets one line per thing worth
 // telling the player (an override that cannot be read, a fallback taken, no font at all).
 std::optional<std::filesystem::path> FindFont(const FontSearch& search, bool bold, std::vector<std::string>* notes);
 

@@ -3,6 +3,7 @@
 // shake, the sound, and the citizen-check volume that turns the living toward the burst.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +212,15 @@ TEST_F(BombTest, ACheckVolumeLeftOnCatchesTheNextLivingCitizenThatWalksInLongAft
   EXPECT_GT(glm::dot(late->transform().forward(), toBurst), 0.999f);
   h.Seconds(0.3f);
   EXPECT_FALSE(check().activeSelf());
+}
+
+TEST_F(BombTest, ABurstTimeAtTheBottomOfTheRangeBurstsAtTheFirstTick) {
+  DataCenter.BombBurstTime = INT_MIN;  // a console `set`
+  Build();
+  const double armed = Drop();
+  RunTo(armed, 1.5);
+  EXPECT_EQ(bursts(), 1);
+  EXPECT_TRUE(blast().activeSelf());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The skills of dogs 3, 4 and 5 on contact: reviving the dead, removing bombs, biting the bad
 // guy; and the dogs' own quick win when a skill empties the last objective count.
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <map>
 
@@ -215,6 +216,37 @@ TEST_F(DogSkillTest, Dog5TenContactsBeatTheRegisteredBadGuyWithAnAttackSoundEach
   EXPECT_EQ(gm->RemoveBadGuy->text(), "2");
   EXPECT_TRUE(touched->activeSelf());
   EXPECT_EQ(bitten.HP, ClickBadCitizen::kFullHP) << "the one touched takes no hit";
+}
+
+// Counts and totals at the ends of int (an edited profile, a console `set`): a skill's step stays
+// at the end instead of wrapping to the other.
+TEST_F(DogSkillTest, SkillsKeepCountsAtTheEndsOfTheRange) {
+  const struct Case {
+    const char* what;
+    int dogNumber;
+    Thing thing;
+    int* field;
+    int before;
+    int after;
+  } cases[] = {
+      {"revive count at the bottom", 3, Thing::Dead, &DataCenter.ReviveCitizenCount, INT_MIN, 0},
+      {"revive total at the top", 3, Thing::Dead, &DataCenter.TotalReviveCitizen, INT_MAX, INT_MAX},
+      {"bomb count at the bottom", 4, Thing::Bomb, &DataCenter.RemoveBombCount, INT_MIN, 0},
+      {"bomb total at the top", 4, Thing::Bomb, &DataCenter.TotalRemoveBomb, INT_MAX, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataCenter = SharedState{};
+    DataCenter.FindCitizenCount = 1;  // the mission goes on
+    *c.field = c.before;
+    BuildWithThings(c.dogNumber);
+    if (c.thing == Thing::Bomb) Counter(thing(Thing::Bomb)).TimeSet();
+    Touch(thing(c.thing));
+    EXPECT_EQ(*c.field, c.after);
+    // The skill did act (a total left alone would pass for saturated).
+    if (c.thing == Thing::Dead) EXPECT_EQ(thing(c.thing).tag(), "Citizen");
+    if (c.thing == Thing::Bomb) EXPECT_FALSE(thing(c.thing).activeSelf());
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The go-dog item: one press sends the dog after the current bad guy for the find time that the
 // dog had when the item was used; one chase at a time; the last item hides the button.
+#include <climits>
+
 #include "DogScene.h"
 
 namespace {
@@ -77,6 +79,14 @@ TEST_F(GoDogTest, WithNoDogOrNoBadGuyThePressKeepsTheItem) {
   EXPECT_EQ(dog().followObject(), rig);
   EXPECT_EQ(AllSounds(), 0);
   EXPECT_EQ(LogCount("Go-dog button: no bad guy to chase; no item spent"), 1);
+}
+
+TEST_F(GoDogTest, ItemsAtTheBottomOfTheRangeStayThereWhenUsed) {
+  BuildWithItems(INT_MIN);  // an edited profile
+  goDog->SetActive(true);
+  TapGoDog();
+  EXPECT_TRUE(DataCenter.GoDogItemUse);
+  EXPECT_EQ(items(), INT_MIN);
 }
 
 }  // namespace

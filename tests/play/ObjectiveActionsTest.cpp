@@ -1,10 +1,14 @@
 // The taps that meet a mission's objectives: reviving and finding citizens, beating bad guys,
 // defusing bombs.
+#include <climits>
+
 #include "city/BombCount.h"
 #include "city/MakeBadCitizen.h"
 #include "engine/core/Random.h"
+#include "engine/store/ProfileStore.h"
 #include "play/BombTouch.h"
 #include "play/ClickBadCitizen.h"
+#include "play/SpeedUp.h"
 #include "PlayScene.h"
 
 namespace {
@@ -251,6 +255,69 @@ TEST_F(PlayTest, TappingABombDefusesItAndCountsItDownToZeroAtMost) {
       EXPECT_FALSE(bomb->child(1)->activeSelf());
       EXPECT_EQ(Sounds(&SoundManager::BombBurst), 0);
       EXPECT_EQ(DataCenter.ShakeTime, 0.0f);
+    }
+  }
+}
+
+// Counts and totals at the ends of int, as an edited profile or a console `set` can leave them:
+// each step the mission takes stays at the end instead of wrapping to the other.
+TEST_F(PlayTest, CountsAtTheEndsOfTheRangeStayThereWhenAMissionStepMovesThem) {
+  enum class Step { Revive, Find, Defuse, BeatBadGuy, SpeedUp };
+  struct Case {
+    const char* what;
+    Step step;
+    int* field;   // the shared count set before the step; nullptr: the profile's SpeedUp
+    int before;
+    int after;
+  };
+  const Case cases[] = {
+      {"revive count at the bottom", Step::Revive, &DataCenter.ReviveCitizenCount, INT_MIN, 0},
+      {"revive total at the top", Step::Revive, &DataCenter.TotalReviveCitizen, INT_MAX, INT_MAX},
+      {"find total at the top", Step::Find, &DataCenter.TotalFindCitizen, INT_MAX, INT_MAX},
+      {"bomb count at the bottom", Step::Defuse, &DataCenter.RemoveBombCount, INT_MIN, 0},
+      {"bomb total at the top", Step::Defuse, &DataCenter.TotalRemoveBomb, INT_MAX, INT_MAX},
+      {"bad guy count at the bottom", Step::BeatBadGuy, &DataCenter.RemoveBadGuyCount, INT_MIN, 0},
+      {"bad guy total at the top", Step::BeatBadGuy, &DataCenter.TotalRemoveBadGuy, INT_MAX, INT_MAX},
+      {"speed-up items at the bottom", Step::SpeedUp, nullptr, INT_MIN, INT_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataCenter = SharedState{};
+    DataCenter.ReviveCitizenCount = 1;  // the mission goes on unless the case says otherwise
+    DataCenter.FindCitizenCount = 1;
+    if (c.field) *c.field = c.before;
+    if (!c.field) h.engine.store().SetInt("SpeedUp", c.before);
+    engine::Object* target = nullptr;
+    BadGuys bad;
+    Build([&](engine::Scene& s) {
+      switch (c.step) {
+        case Step::Revive:
+          target = &Citizen(s, "Girl_7");
+          target->setTag("Die_Citizen");
+          break;
+        case Step::Find: target = &Citizen(s, "Girl_1"); break;
+        case Step::Defuse: target = &BadGuys::Bomb(s, s.CreateObject("CameraPo")); break;
+        case Step::BeatBadGuy: bad.Build(s); break;
+        case Step::SpeedUp: target = &gm->SpeedUpItem->AddComponent<SpeedUp>().object(); break;
+      }
+    });
+    if (c.step == Step::Find) DataCenter.FindCitizenName = "Girl(Clone)";
+    if (c.step == Step::Defuse) target->SetActive(true);
+    if (c.step == Step::BeatBadGuy) {
+      target = DataCenter.DogTarget.get();
+      ASSERT_NE(target, nullptr);
+      for (int i = 1; i < ClickBadCitizen::kFullHP; ++i) Tap(*target);
+    }
+    if (c.step == Step::SpeedUp) gm->SpeedUpItem->SetActive(true);
+    Tap(*target);
+    EXPECT_EQ(c.field ? *c.field : h.engine.store().GetInt("SpeedUp", 0), c.after);
+    // The step did happen (a total left alone would pass for saturated).
+    switch (c.step) {
+      case Step::Revive: EXPECT_EQ(target->tag(), "Citizen"); break;
+      case Step::Find: EXPECT_EQ(DataCenter.FindCitizenCount, 0); break;
+      case Step::Defuse:
+      case Step::BeatBadGuy: EXPECT_FALSE(target->activeSelf()); break;
+      case Step::SpeedUp: EXPECT_TRUE(DataCenter.MoveSpeedUpItemUse); break;
     }
   }
 }

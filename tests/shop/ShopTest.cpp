@@ -1,6 +1,8 @@
 // The dog roster's steps and the purchase, driven headless as a player would.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/store/ProfileStore.h"
 #include "shop/BuyPopUpClick.h"
 #include "shop/DogBuy.h"
@@ -106,6 +108,18 @@ TEST_F(ShopTest, StoredChoiceOutsideTheRosterShowsNoDogAndArrowsOnlyStoreItAgain
   list->Left_Click();
   EXPECT_EQ(shownDog(), 0);
   EXPECT_EQ(store().GetInt("ChoiceDog", 0), 9);
+}
+
+TEST_F(ShopTest, ArrowsOnAChoiceAtTheEndsOfTheRangeStayThere) {
+  for (int stored : {INT_MAX, INT_MIN}) {
+    SCOPED_TRACE(stored);
+    store().SetInt("ChoiceDog", stored);
+    Build();
+    list->Right_Click();
+    list->Left_Click();
+    EXPECT_EQ(shownDog(), 0);
+    EXPECT_EQ(store().GetInt("ChoiceDog", 0), stored);
+  }
 }
 
 TEST_F(ShopTest, BuyingNeedsThePriceInGoldAndYesPaysAndRecordsTheDog) {

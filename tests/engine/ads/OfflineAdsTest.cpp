@@ -194,6 +194,37 @@ TEST_F(OfflineAdsTest, EveryCallOfTheSceneIsLoggedForTheConsole) {
   EXPECT_EQ(Run("frames 1\nads calls\n"), "ads end\n") << "the log starts afresh with each scene";
 }
 
+// Mission after mission makes a banner and a full-screen ad: those of a scene that has gone are
+// let go, and their handles name nothing any more.
+TEST_F(OfflineAdsTest, TheAdsOfASceneGoWithIt) {
+  Start(true);
+  engine::DisplayAdService& display = *engine::FindDisplayAds(h.engine);
+  const engine::AdRequest request;
+  engine::BannerView oldBanner;
+  engine::InterstitialAd oldFull;
+  for (int mission = 0; mission < 20; ++mission) {
+    h.engine.scenes().LoadScene(mission % 2 ? "Other" : "Play");
+    h.Frames(1);
+    oldBanner = display.CreateBanner("banner");
+    display.LoadBanner(oldBanner, request);
+    oldFull = display.CreateInterstitial("full");
+    display.LoadInterstitial(oldFull, request);
+    EXPECT_EQ(ads->adsHeld(), 2u);
+  }
+  h.Seconds(2);
+  EXPECT_TRUE(ads->overlay().banner);
+  h.engine.scenes().LoadScene("Other");
+  h.Frames(2);
+  EXPECT_EQ(ads->adsHeld(), 0u);
+  EXPECT_FALSE(ads->overlay().banner);
+  // The old handles are dead: loading or showing them does nothing.
+  display.LoadBanner(oldBanner, request);
+  display.ShowInterstitial(oldFull);
+  h.Seconds(2);
+  EXPECT_EQ(ads->adsHeld(), 0u);
+  EXPECT_EQ(ads->overlay().kind, engine::AdOverlay::Kind::None);
+}
+
 TEST_F(OfflineAdsTest, WindowedOverlayTakesEveryPointerUntilSkippedOrClosed) {
   Start(true);
   engine::Object& game = h.scene().CreateObject("Ground");

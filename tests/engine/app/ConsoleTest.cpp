@@ -5,6 +5,7 @@
 
 #include "engine/app/Console.h"
 #include "engine/app/ConsoleFormat.h"
+#include "engine/app/ExitStatus.h"
 #include "engine/core/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Label.h"
@@ -140,6 +141,79 @@ TEST_F(ConsoleTest, WaitRunsFramesOfUnscaledTimeAndLogLinesAppearQuoted) {
   const long before = h.engine.time().frameCount();
   EXPECT_EQ(Run("wait 1.1\n"), "log \"tick\"\nlog \"tick\"\n");
   EXPECT_EQ(h.engine.time().frameCount() - before, 44);
+}
+
+// Every byte a name or an echoed word may hold comes out as printable text on one line, and
+// quoted values read back as they were written.
+TEST_F(ConsoleTest, ControlCharactersAreEscapedInEveryAnswer) {
+  h.scene().CreateObject(std::string("Tab\tNul\0", 8));
+  const struct Case {
+    std::string line;
+    std::string answer;
+  } cases[] = {
+      {std::string("dan\0ce\x1b", 7), "error 1: unknown command 'dan\\x00ce\\x1b'\n"},
+      {"set FindCitizenName \"a\\x00b\\x7f\\n\"", ""},
+      {"get FindCitizenName", "get FindCitizenName \"a\\x00b\\x7f\\n\"\n"},
+      {"find name Nul", "find Tab\\x09Nul\\x00[0]\nfind end\n"},
+      {"get \"x\\x1", "error 1: unterminated quote or bad escape\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Run(c.line + "\n"), c.answer);
+  }
+  EXPECT_EQ(DataCenter.FindCitizenName, std::string("a\0b\x7f\n", 5));
+}
+
+TEST_F(ConsoleTest, AByteOrderMarkOpensOnlyTheFirstLine) {
+  EXPECT_EQ(Run("\xEF\xBB\xBFscene\nscene\n"), "scene Test\nscene Test\n");
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(Run("scene\n\xEF\xBB\xBFscene\n"), "scene Test\nerror 2: unknown command '\xEF\xBB\xBFscene'\n");
+}
+
+// The game quitting mid-script (the back key on the menu) leaves the rest unrun: the console says
+// at which line, unless nothing but blank lines and comments was left.
+TEST(ConsoleQuitTest, AQuitWithCommandsLeftIsAnsweredWithItsLine) {
+  struct Quitter : engine::BehaviourOf<Quitter> {
+    void Update() override { engine().Quit(); }
+  };
+  const struct Case {
+    const char* script;
+    const char* answers;
+    bool early;
+  } cases[] = {
+      {"scene\nframes 1\nscene\nframes 2\n", "scene Test\nquit 2\n", true},
+      {"frames 1\n\n   # only a note\n", "", false},
+      {"scene\nframes 1\n", "scene Test\n", false},
+  };
+  engine::SetLogToStderr(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    testing_support::Harness h;
+    h.Load([](engine::Scene& s) { s.CreateObject("Quitter").AddComponent<Quitter>(); });
+    std::ostringstream out;
+    {
+      engine::Console console(h.engine, [&] { h.Frames(1); }, out);
+      std::istringstream in(c.script);
+      console.RunScript(in);
+      EXPECT_EQ(console.quitEarly(), c.early);
+    }
+    EXPECT_EQ(out.str(), c.answers);
+  }
+}
+
+TEST(ExitStatusTest, TheMostSeriousOutcomeIsTold) {
+  using engine::RunOutcome;
+  const struct Case {
+    RunOutcome outcome;
+    int status;
+  } cases[] = {
+      {{}, 0},
+      {{.lineFailed = true}, 1},
+      {{.quitEarly = true, .lineFailed = true}, 4},
+      {{.writeFailed = true, .quitEarly = true, .lineFailed = true}, 3},
+      {{.refused = true, .writeFailed = true, .quitEarly = true, .lineFailed = true}, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::ExitStatus(c.outcome), c.status);
 }
 
 TEST(ConsoleFormatTest, FloatsPrintInTheShortestFormThatReadsBack) {

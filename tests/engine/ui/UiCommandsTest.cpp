@@ -42,7 +42,10 @@ class UiCommandsTest : public ::testing::Test {
     engine::SetLogToStderr(false);
     h = std::make_unique<testing_support::Harness>();
     h->engine.setScreenSize(screen);
-    h->Load([this](engine::Scene& s) {
+    h->Load([this](engine::Scene& s) { Fill(s); });
+  }
+  void Fill(engine::Scene& s) {
+    {
       engine::Object& canvas = s.CreateObject("Canvas");
       canvas.AddComponent<engine::Canvas>();
       s.CreateObject("PointSlider", &canvas).AddComponent<engine::Slider>(0.0f, 100.0f, 42.5f);
@@ -52,7 +55,7 @@ class UiCommandsTest : public ::testing::Test {
       probe = &joystick->AddComponent<StickProbe>();
       engine::Object& bomb = s.CreateObject("Bomb");
       s.CreateObject("Counter", &bomb).AddComponent<engine::TextMesh>("20").characterSize = 0.5f;
-    });
+    }
   }
   std::string Run(const std::string& script) {
     std::ostringstream out;
@@ -110,6 +113,19 @@ TEST_F(UiCommandsTest, AHiddenJoystickGetsNothingAndKeepsNoThumbDown) {
             "error 3: stick takes X Y or 'release'\n"
             "error 4: malformed stick point 'up 1'\n");
   EXPECT_EQ(probe->calls, "du");
+}
+
+// A thumb held while the scene changes was captured by a joystick that went with the old scene:
+// it is freed, and the next `stick` presses the new scene's joystick at once.
+TEST_F(UiCommandsTest, AThumbHeldAcrossASceneChangeDrivesTheNewJoystickAtOnce) {
+  Build({1280, 720});
+  EXPECT_EQ(Run("stick 0.5 0\n"), "");
+  StickProbe* old = probe;
+  EXPECT_EQ(old->calls, "d");
+  h->Load([this](engine::Scene& s) { Fill(s); }, "Next");
+  ASSERT_NE(probe, old);
+  EXPECT_EQ(Run("stick 0 0.5\nstick 0.5 0.5\nstick release\n"), "");
+  EXPECT_EQ(probe->calls, "dmu");
 }
 
 TEST_F(UiCommandsTest, TextMeshIsALabelToTheConsoleAndSurvivesACopy) {
