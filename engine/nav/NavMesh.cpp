@@ -14,6 +14,8 @@ constexpr int kQueryNodes = 16384;
 constexpr int kMaxPathPolys = 2048;
 // Corner points StraightLength follows; a city path has far fewer.
 constexpr int kStraightPoints = 256;
+// Polygons one slide along the surface may cross; a frame's step crosses one or two.
+constexpr int kMoveVisited = 16;
 // Search boxes (half extents, metres) tried in turn when snapping a point onto the mesh.
 constexpr float kSnapBoxes[][3] = {{1.0f, 2.0f, 1.0f},     {4.0f, 4.0f, 4.0f},
                                    {16.0f, 16.0f, 16.0f},  {64.0f, 64.0f, 64.0f},
@@ -192,6 +194,26 @@ bool NavMesh::FindPath(const Point& from, const Point& to, Path* out) const {
   return true;
 }
 
+bool NavMesh::StraightCorners(const glm::vec3& from, const glm::vec3& to, const dtPolyRef* polys, int count,
+                              std::vector<glm::vec3>* corners) const {
+  corners->clear();
+  if (!valid() || !polys || count <= 0) return false;
+  const float start[3] = {from.x, from.y, from.z};
+  const float target[3] = {to.x, to.y, to.z};
+  int points = 0;
+  const dtStatus status = query_->findStraightPath(start, target, polys, count, straight_.data(), nullptr,
+                                                   nullptr, &points, kStraightPoints);
+  if (dtStatusFailed(status) || points <= 0) return false;
+  for (int i = 0; i < points; ++i) {
+    const glm::vec3 p = ToVec(&straight_[static_cast<size_t>(i) * 3]);
+    // Detour starts the line at `from`; the walk needs only what lies ahead.
+    if (i == 0 && glm::distance(p, from) < 1e-4f) continue;
+    corners->push_back(p);
+  }
+  if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) return false;
+  return polys[count - 1] != 0 && !corners->empty() && glm::distance(corners->back(), to) < 1e-3f;
+}
+
 float NavMesh::StraightLength(const glm::vec3& from, const glm::vec3& to, const dtPolyRef* polys, int count,
                               glm::vec3* lineEnd) const {
   if (lineEnd) *lineEnd = from;
@@ -216,6 +238,24 @@ float NavMesh::StraightLength(const glm::vec3& from, const glm::vec3& to, const 
   }
   if (lineEnd) *lineEnd = at;
   return total;
+}
+
+NavMesh::Point NavMesh::MoveAlong(const Point& from, const glm::vec3& to) const {
+  if (!valid() || !from) return from;
+  const float start[3] = {from.position.x, from.position.y, from.position.z};
+  const float end[3] = {to.x, to.y, to.z};
+  float result[3];
+  dtPolyRef visited[kMoveVisited];
+  int nvisited = 0;
+  if (dtStatusFailed(query_->moveAlongSurface(from.ref, start, end, &filter_, result, visited, &nvisited,
+                                              kMoveVisited)) ||
+      nvisited <= 0) {
+    return from;
+  }
+  Point out{visited[nvisited - 1], ToVec(result)};
+  float h = 0.0f;
+  if (dtStatusSucceed(query_->getPolyHeight(out.ref, result, &h))) out.position.y = h;
+  return out;
 }
 
 }  // namespace engine

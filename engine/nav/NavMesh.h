@@ -51,6 +51,13 @@ class NavMesh {
   // corridor stops short of `to`, the line ends on its last polygon; `lineEnd` gets that point.
   float StraightLength(const glm::vec3& from, const glm::vec3& to, const dtPolyRef* polys, int count,
                        glm::vec3* lineEnd = nullptr) const;
+  // The corners of that line, `from` itself left out; the last one is `to` unless the corridor
+  // stops short or has more corners than one query follows (then the result is false).
+  bool StraightCorners(const glm::vec3& from, const glm::vec3& to, const dtPolyRef* polys, int count,
+                       std::vector<glm::vec3>* corners) const;
+  // Slides from `from` toward `to` along the mesh surface, stopping at walls: where it ends up
+  // (on the ground) and on which polygon. `from` itself when the move cannot be made.
+  Point MoveAlong(const Point& from, const glm::vec3& to) const;
 
   // Polygon flag carried by every walkable polygon (the query filters include it).
   static constexpr unsigned short kWalkableFlag = 1;

@@ -1,7 +1,7 @@
 // The scene's navigation: collects the NavSurface and NavObstacle boxes when the scene has been
 // built, bakes them into a navmesh while the scene loads (off the main thread in a background
 // load), and then runs the crowd of NavAgents once a frame, after Update, writing each agent's
-// position back to its object.
+// position back to its object. The crowd grows with the agents the scene really has.
 #pragma once
 
 #include <memory>
@@ -13,9 +13,7 @@
 
 #include "engine/core/SceneSystem.h"
 #include "engine/nav/NavBakeSettings.h"
-
-class dtCrowd;
-struct dtCrowdAgentParams;
+#include "engine/nav/NavCrowd.h"
 
 namespace engine {
 
@@ -25,8 +23,6 @@ class NavMesh;
 
 class NavWorld : public SceneSystem {
  public:
-  static constexpr int kMaxAgents = 2500;
-
   explicit NavWorld(Scene& scene);
   ~NavWorld() override;
   NavWorld(const NavWorld&) = delete;
@@ -52,9 +48,6 @@ class NavWorld : public SceneSystem {
  private:
   friend class NavAgent;
   struct Baked;
-  struct CrowdFree {
-    void operator()(dtCrowd* crowd) const;
-  };
 
   bool Ready();
   void NotBakedOnce();
@@ -62,7 +55,7 @@ class NavWorld : public SceneSystem {
   bool Place(NavAgent& agent, const glm::vec3& position);
   void Remove(NavAgent& agent);
   bool Plan(NavAgent& agent, const glm::vec3& target);
-  static void FillParams(const NavAgent& agent, dtCrowdAgentParams* params);
+  static NavCrowd::Params ParamsOf(const NavAgent& agent);
   void PushParams(const NavAgent& agent);
   void Halt(const NavAgent& agent);
   float Remaining(const NavAgent& agent);
@@ -77,8 +70,9 @@ class NavWorld : public SceneSystem {
   NavBakeSettings settings_;
   std::shared_ptr<Baked> pending_;  // filled by the bake job, taken over once the scene runs
   std::unique_ptr<NavMesh> mesh_;
-  std::unique_ptr<dtCrowd, CrowdFree> crowd_;
+  std::unique_ptr<NavCrowd> crowd_;
   std::vector<NavAgent*> agents_;  // by crowd slot
+  std::vector<glm::vec3> corners_;  // scratch for planning
   int agentCount_ = 0;
   bool warnedNotBaked_ = false;
 };
