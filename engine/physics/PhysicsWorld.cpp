@@ -45,6 +45,10 @@ constexpr int kTriggerMask = kBodyGroup | kKinematicGroup;
 // Rays travel as bodies do, and pass through trigger volumes.
 constexpr int kRayGroup = kBodyGroup;
 constexpr int kRayMask = kBodyGroup | kStaticGroup | kKinematicGroup;
+// A moving collider's box in the pair search is stretched ahead of it by this many of its own
+// half sizes, so a walker is filed again only every few steps instead of every one (the pair
+// search then finds a few more candidates, which the exact test throws out).
+constexpr float kBoundsPrediction = 3.0f;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -128,6 +132,7 @@ struct PhysicsWorld::Impl {
     world->setGravity(kGravity);
     // Static colliders sleep and keep the bounds they came with; everything else is awake.
     world->setForceUpdateAllAabbs(false);
+    static_cast<btDbvtBroadphase*>(broadphase.get())->setVelocityPrediction(kBoundsPrediction);
   }
 
   ~Impl() {
