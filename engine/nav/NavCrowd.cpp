@@ -79,7 +79,8 @@ void NavCrowd::SetPath(int slot, const std::vector<glm::vec3>& corners, const gl
     w.after[i] = tail;
     if (i > 0) tail += glm::distance(corners[i], corners[i - 1]);
   }
-  w.best = Remaining(slot);
+  w.left = Measure(w);
+  w.best = w.left;
   w.sinceHeadway = 0.0f;
 }
 
@@ -100,6 +101,10 @@ NavMesh::Point NavCrowd::point(int slot) const {
 
 float NavCrowd::Remaining(int slot) const {
   const Walker& w = walkers_[static_cast<size_t>(slot)];
+  return w.hasPath ? w.left : 0.0f;
+}
+
+float NavCrowd::Measure(const Walker& w) {
   if (!w.hasPath) return 0.0f;
   if (w.corners.empty()) return glm::distance(w.pos, w.goal);
   const size_t next = static_cast<size_t>(w.next);
@@ -272,13 +277,17 @@ void NavCrowd::Update(float dt) {
       w.pos = to.position;
       w.ref = to.ref;
     }
-    if (!w.hasPath || w.params.speed <= 0.0f) continue;
-    const float left = Remaining(static_cast<int>(i));
+    if (!w.hasPath) continue;
+    const float left = w.left = Measure(w);
+    if (w.params.speed <= 0.0f) continue;
     if (left < w.best - kHeadway) {
       w.best = left;
       w.sinceHeadway = 0.0f;
     } else if ((w.sinceHeadway += dt) > kHeadwaySeconds) {
-      w.wantsPlan = true;
+      // Held up by others with the way ahead clear: planning again would change nothing.
+      if (!w.corners.empty() && !mesh_.InSight({w.ref, w.pos}, w.corners[static_cast<size_t>(w.next)])) {
+        w.wantsPlan = true;
+      }
       w.best = left;
       w.sinceHeadway = 0.0f;
     }

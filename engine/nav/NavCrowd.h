@@ -63,10 +63,12 @@ class NavCrowd {
     std::vector<glm::vec3> corners;
     std::vector<float> after;     // length of the line from each corner to the goal
     glm::vec3 goal{0.0f};
+    float left = 0.0f;            // remaining distance, as of the last step or plan
     float best = 0.0f;            // least remaining distance seen since the last headway check
     float sinceHeadway = 0.0f;    // seconds without headway
   };
 
+  static float Measure(const Walker& w);
   void BuildGrid();
   void AdvanceCorners(Walker& w);
   glm::vec3 Steer(int self, const Walker& w) const;

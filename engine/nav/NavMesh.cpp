@@ -258,4 +258,18 @@ NavMesh::Point NavMesh::MoveAlong(const Point& from, const glm::vec3& to) const 
   return out;
 }
 
+bool NavMesh::InSight(const Point& from, const glm::vec3& to) const {
+  if (!valid() || !from) return false;
+  const float start[3] = {from.position.x, from.position.y, from.position.z};
+  const float end[3] = {to.x, to.y, to.z};
+  float t = 0.0f;
+  float normal[3];
+  dtPolyRef visited[kMoveVisited];
+  int nvisited = 0;
+  if (dtStatusFailed(query_->raycast(from.ref, start, end, &filter_, &t, normal, visited, &nvisited, kMoveVisited))) {
+    return false;
+  }
+  return t >= 1.0f;  // FLT_MAX: no wall on the way
+}
+
 }  // namespace engine

@@ -58,6 +58,8 @@ class NavMesh {
   // Slides from `from` toward `to` along the mesh surface, stopping at walls: where it ends up
   // (on the ground) and on which polygon. `from` itself when the move cannot be made.
   Point MoveAlong(const Point& from, const glm::vec3& to) const;
+  // True when a straight walk from `from` to `to` meets no wall.
+  bool InSight(const Point& from, const glm::vec3& to) const;
 
   // Polygon flag carried by every walkable polygon (the query filters include it).
   static constexpr unsigned short kWalkableFlag = 1;
