@@ -1,19 +1,23 @@
 #include "engine/nav/NavWorld.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <type_traits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/store/ProfileStore.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBaker.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSurface.h"
 
@@ -33,6 +37,13 @@ constexpr float kFacingSpeed = 0.1f;
 // Agents planned again in one frame at most (those that ran out of line or lost their way); the
 // rest wait a frame or two.
 constexpr int kReplansPerFrame = 16;
+
+// A scene name as a file name: letters and digits kept, anything else an underscore.
+std::string CacheFileName(const std::string& scene) {
+  std::string out;
+  for (char c : scene) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return out.empty() ? "scene" : out;
+}
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -61,16 +72,46 @@ struct NavWorld::Baked {
 NavWorld::NavWorld(Scene& scene) : scene_(scene) {}
 NavWorld::~NavWorld() = default;
 
+void NavWorld::setCacheFolder(std::filesystem::path folder) {
+  cacheFolder_ = std::move(folder);
+  cacheFolderSet_ = true;
+}
+
 PrepareJob NavWorld::Prepare() {
   NavGeometry geometry = Collect(scene_);
   if (geometry.surfaces.empty()) return {};  // nothing to bake; agents will say so once
   auto slot = std::make_shared<Baked>();
   pending_ = slot;
   const std::string sceneName = scene_.name();
-  return [slot, geometry = std::move(geometry), settings = settings_,
-          sceneName](const std::function<void(float)>& report) {
+  std::filesystem::path folder = cacheFolder_;
+  if (!cacheFolderSet_) {
+    const std::filesystem::path& profile = scene_.engine().store().path();
+    if (!profile.empty()) folder = profile.parent_path() / "navmesh";
+  }
+  std::filesystem::path file;
+  if (!folder.empty()) file = folder / (CacheFileName(sceneName) + ".navmesh");
+  return [slot, geometry = std::move(geometry), settings = settings_, sceneName,
+          file](const std::function<void(float)>& report) {
+    const std::string where = "Navigation in '" + sceneName + "': ";
+    uint64_t key = 0;
+    if (!file.empty()) {
+      key = NavMeshCache::Key(geometry, settings);
+      NavMeshCache::Loaded kept = NavMeshCache::Load(file, key);
+      if (kept.outcome == NavMeshCache::Outcome::Loaded) {
+        slot->mesh = std::move(kept.mesh);
+        if (report) report(1.0f);
+        return;
+      }
+      if (kept.outcome == NavMeshCache::Outcome::Damaged) {
+        DebugLog(where + "the kept navmesh " + file.string() + " is damaged (" + kept.why + "); baking afresh");
+      }
+    }
     NavBakeResult result = NavMeshBaker::Bake(geometry, settings, report);
-    if (!result.error.empty()) DebugLog("Navigation in '" + sceneName + "': " + result.error);
+    if (!result.error.empty()) DebugLog(where + result.error);
+    if (result.mesh && !file.empty()) {
+      std::string error;
+      if (!NavMeshCache::Save(file, key, *result.mesh, &error)) DebugLog(where + "could not keep the navmesh: " + error);
+    }
     slot->mesh = std::move(result.mesh);
   };
 }

@@ -4,6 +4,7 @@
 // position back to its object. The crowd grows with the agents the scene really has.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ class NavWorld : public SceneSystem {
 
   // How the scene's navmesh is baked; change it in the scene builder, before the load prepares.
   NavBakeSettings& bakeSettings() { return settings_; }
+  // Where baked meshes are kept between runs (one file per scene, rebaked when the scene's boxes
+  // or the settings change). By default a "navmesh" folder beside the profile file; none for a
+  // profile that lives in memory. Set it in the scene builder; empty: always bake.
+  void setCacheFolder(std::filesystem::path folder);
 
   // True once the navmesh is baked and the scene runs.
   bool baked();
@@ -68,6 +73,8 @@ class NavWorld : public SceneSystem {
 
   Scene& scene_;
   NavBakeSettings settings_;
+  std::filesystem::path cacheFolder_;
+  bool cacheFolderSet_ = false;
   std::shared_ptr<Baked> pending_;  // filled by the bake job, taken over once the scene runs
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<NavCrowd> crowd_;
