@@ -3,7 +3,11 @@
 // mesh with the settings the game's crowd once ran on.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -12,6 +16,7 @@
 
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshBaker.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavTestCity.h"
 #include "engine/nav/NavWorld.h"
 #include "support/Harness.h"
@@ -57,15 +62,54 @@ void BM_BakeCity(benchmark::State& state) {
   state.counters["tiles"] = last.tiles;
   state.counters["polys"] = last.polys;
 }
-BENCHMARK(BM_BakeCity)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BakeCity)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What a scene load pays: collect the boxes, bake, set up the crowd.
+// A folder for kept navmeshes, emptied when the benchmark ends.
+struct ScratchFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("dogwatch-navbench-" + std::to_string(::getpid()));
+  ScratchFolder() { std::filesystem::create_directories(path); }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+// What a scene load pays: collect the boxes, bake (0) or load the kept mesh (1), set up the crowd.
 void BM_LoadCityScene(benchmark::State& state) {
+  const bool kept = state.range(0) != 0;
+  ScratchFolder folder;
   Harness h;
-  h.engine.scenes().Register("City", [](engine::Scene& s) { nav_test::BuildCity(s, GameCity()); });
+  h.engine.scenes().Register("City", [&](engine::Scene& s) {
+    s.System<engine::NavWorld>().setCacheFolder(kept ? folder.path : std::filesystem::path());
+    nav_test::BuildCity(s, GameCity());
+  });
+  h.engine.scenes().LoadNow("City");  // bakes and keeps the mesh
   for (auto _ : state) h.engine.scenes().LoadNow("City");
 }
-BENCHMARK(BM_LoadCityScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadCityScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Navigation's whole share of loading a city whose mesh was kept: the key over its boxes, the
+// file read and checked, the mesh set up.
+void BM_NavFromKeptMesh(benchmark::State& state) {
+  ScratchFolder folder;
+  const engine::NavGeometry geometry = CityGeometry();
+  const engine::NavBakeSettings settings;
+  const std::filesystem::path file = folder.path / "City.navmesh";
+  std::string error;
+  engine::NavBakeResult baked = engine::NavMeshBaker::Bake(geometry, settings);
+  if (!baked.mesh || !engine::NavMeshCache::Save(file, engine::NavMeshCache::Key(geometry, settings), *baked.mesh, &error)) {
+    state.SkipWithError("the city could not be kept");
+    return;
+  }
+  for (auto _ : state) {
+    engine::NavMeshCache::Loaded loaded = engine::NavMeshCache::Load(file, engine::NavMeshCache::Key(geometry, settings));
+    if (!loaded.mesh) state.SkipWithError("the kept city did not load");
+    benchmark::DoNotOptimize(loaded.mesh.get());
+  }
+  state.counters["file_KiB"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
+}
+BENCHMARK(BM_NavFromKeptMesh)->Unit(benchmark::kMillisecond);
 
 // One frame of N agents walking between street points across the city.
 void BM_CrowdFrame(benchmark::State& state) {

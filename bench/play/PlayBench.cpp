@@ -66,6 +66,6 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["peak_MiB"] = static_cast<double>(PeakRssKiB()) / 1024.0;
   DataCenter = SharedState{};
 }
-BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
