@@ -11,6 +11,7 @@
 #include "engine/ads/AdOverlayLayer.h"
 #include "engine/ads/AdsCommands.h"
 #include "engine/ads/OfflineAds.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/app/InputCommands.h"
 #include "engine/app/RenderCommands.h"
 #include "engine/app/SdlFrontEnd.h"
@@ -74,6 +75,7 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
   engine.Provide<SettingsService>(std::make_unique<SettingsService>(settings));
   if (options->headless) {
     engine.Provide<AudioDevice>(std::make_unique<RecordingAudio>());
+    engine.Provide<UnseenPoses>(std::make_unique<UnseenPoses>());
   } else {
     engine.Provide<AudioDevice>(std::make_unique<MixerAudio>());
   }
