@@ -73,11 +73,16 @@ void NavCrowd::SetPath(int slot, const std::vector<glm::vec3>& corners, const gl
   w.hasPath = true;
   w.wantsPlan = false;
   w.next = 0;
+  w.last = static_cast<int>(corners.size()) - 1;
   w.after.assign(corners.size(), 0.0f);
   float tail = (w.complete || corners.empty()) ? 0.0f : glm::distance(corners.back(), goal);
   for (size_t i = corners.size(); i-- > 0;) {
     w.after[i] = tail;
     if (i > 0) tail += glm::distance(corners[i], corners[i - 1]);
+  }
+  if (w.last >= 0) {
+    w.corner = w.corners[0];
+    w.cornerAfter = w.after[0];
   }
   w.left = Measure(w);
   w.best = w.left;
@@ -88,6 +93,7 @@ void NavCrowd::ClearPath(int slot) {
   Walker& w = walkers_[static_cast<size_t>(slot)];
   w.hasPath = false;
   w.wantsPlan = false;
+  w.last = -1;
   w.corners.clear();
   w.after.clear();
 }
@@ -106,15 +112,14 @@ float NavCrowd::Remaining(int slot) const {
 
 float NavCrowd::Measure(const Walker& w) {
   if (!w.hasPath) return 0.0f;
-  if (w.corners.empty()) return glm::distance(w.pos, w.goal);
-  const size_t next = static_cast<size_t>(w.next);
-  return glm::distance(w.pos, w.corners[next]) + w.after[next];
+  if (w.last < 0) return glm::distance(w.pos, w.goal);
+  return glm::distance(w.pos, w.corner) + w.cornerAfter;
 }
 
 void NavCrowd::AdvanceCorners(Walker& w) {
-  const int last = static_cast<int>(w.corners.size()) - 1;
+  const int last = w.last;
   while (w.next < last) {
-    const glm::vec3& c = w.corners[static_cast<size_t>(w.next)];
+    const glm::vec3& c = w.corner;
     const glm::vec3 off = FlatOf(w.pos - c);
     const float d = Flat(off);
     if (d >= kCornerPast) break;
@@ -125,9 +130,10 @@ void NavCrowd::AdvanceCorners(Walker& w) {
       if (glm::dot(off, FlatOf(in)) <= 0.0f || glm::dot(off, FlatOf(out)) <= 0.0f) break;
     }
     ++w.next;
+    w.corner = w.corners[static_cast<size_t>(w.next)];
+    w.cornerAfter = w.after[static_cast<size_t>(w.next)];
   }
-  if (!w.complete && w.next == last && last >= 0 &&
-      Flat(w.pos - w.corners[static_cast<size_t>(last)]) <= kCornerReach) {
+  if (!w.complete && w.next == last && last >= 0 && Flat(w.pos - w.corner) <= kCornerReach) {
     w.wantsPlan = true;  // the end of the line so far: the rest is planned from here
   }
 }
@@ -140,6 +146,8 @@ void NavCrowd::BuildGrid() {
   cellOf_.resize(n);
   cellStart_.assign(buckets + 1, 0);
   sorted_.resize(n);
+  packed_.resize(n);
+  packedOf_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const Walker& w = walkers_[i];
     const uint32_t h = w.used ? (CellHash(CellCoord(w.pos.x), CellCoord(w.pos.z)) & cellMask_) : UINT32_MAX;
@@ -151,18 +159,23 @@ void NavCrowd::BuildGrid() {
   std::vector<uint32_t> cursor(cellStart_.begin(), cellStart_.end() - 1);
   for (size_t i = 0; i < n; ++i) {
     if (fill[i] == UINT32_MAX) continue;
-    sorted_[cursor[fill[i]]++] = static_cast<int>(i);
+    const uint32_t k = cursor[fill[i]]++;
+    sorted_[k] = static_cast<int>(i);
+    const Walker& w = walkers_[i];
+    packed_[k] = {w.pos.x, w.pos.z, w.vel.x, w.vel.z, w.pos.x, w.pos.z, w.params.radius, static_cast<int>(i),
+                  w.params.stopped};
+    packedOf_[i] = k;
   }
 }
 
 // The velocity the walker wants: along its line at its speed, bent aside for those coming at
 // it and away from those too close.
 glm::vec3 NavCrowd::Steer(int self, const Walker& w) const {
-  if (!w.hasPath || w.corners.empty() || w.params.speed <= 0.0f) return glm::vec3(0.0f);
-  const glm::vec3& corner = w.corners[static_cast<size_t>(w.next)];
+  if (!w.hasPath || w.last < 0 || w.params.speed <= 0.0f) return glm::vec3(0.0f);
+  const glm::vec3& corner = w.corner;
   const glm::vec3 to = FlatOf(corner - w.pos);
   const float dist = Flat(to);
-  const bool last = w.next == static_cast<int>(w.corners.size()) - 1;
+  const bool last = w.next == w.last;
   if (dist < 1e-4f) return glm::vec3(0.0f);
   const glm::vec3 dir = to / dist;
   float speed = w.params.speed;
@@ -180,18 +193,17 @@ glm::vec3 NavCrowd::Steer(int self, const Walker& w) const {
     for (int dx = -1; dx <= 1 && seen < kMaxNeighbours; ++dx) {
       const uint32_t h = CellHash(cx + dx, cz + dz) & cellMask_;
       for (uint32_t k = cellStart_[h]; k < cellStart_[h + 1] && seen < kMaxNeighbours; ++k) {
-        const int j = sorted_[k];
-        if (j == self) continue;
-        const Walker& o = walkers_[static_cast<size_t>(j)];
-        const glm::vec3 rel = FlatOf(o.pos - w.pos);
+        const Packed& o = packed_[k];
+        if (o.slot == self) continue;
+        const glm::vec3 rel(o.x - w.pos.x, 0.0f, o.z - w.pos.z);
         const float d = Flat(rel);
         if (d > range || d < 1e-5f) continue;
         ++seen;
-        const float room = w.params.radius + o.params.radius + kPassingRoom;
+        const float room = w.params.radius + o.radius + kPassingRoom;
         if (d < room) bend -= rel / d * ((1.0f - d / room) * kSeparationWeight);
         // Someone whose way crosses ours within the horizon: step to the side away from where
         // we would meet, to the right when we would meet head on.
-        const glm::vec3 closing = want - FlatOf(o.vel);
+        const glm::vec3 closing = want - glm::vec3(o.vx, 0.0f, o.vz);
         const float cc = glm::dot(closing, closing);
         if (cc < 1e-4f || glm::dot(rel, dir) <= 0.0f) continue;
         const float t = glm::dot(rel, closing) / cc;
@@ -233,12 +245,15 @@ void NavCrowd::Update(float dt) {
     w.vel += dv;
     glm::vec3 step = w.vel * dt;
     // Never past the end of the line in one step.
-    if (w.hasPath && w.complete && w.next == static_cast<int>(w.corners.size()) - 1) {
-      const float left = Flat(w.corners.back() - w.pos);
+    if (w.hasPath && w.complete && w.next == w.last) {
+      const float left = Flat(w.corner - w.pos);
       const float s = Flat(step);
       if (s > left && s > 0.0f) step *= left / s;
     }
     target_[i] = w.pos + step;
+    Packed& me = packed_[packedOf_[i]];
+    me.tx = target_[i].x;
+    me.tz = target_[i].z;
   }
   // Walkers that overlap after the step are pushed apart; a stopped one does not give way.
   for (size_t i = 0; i < n; ++i) {
@@ -246,20 +261,21 @@ void NavCrowd::Update(float dt) {
     if (!w.used || w.params.stopped) continue;
     glm::vec3 push(0.0f);
     const int cx = CellCoord(w.pos.x), cz = CellCoord(w.pos.z);
+    const glm::vec3 mine = target_[i];  // everyone is pushed from where the others meant to be
     int seen = 0;
     for (int dz = -1; dz <= 1; ++dz) {
       for (int dx = -1; dx <= 1; ++dx) {
         const uint32_t h = CellHash(cx + dx, cz + dz) & cellMask_;
         for (uint32_t k = cellStart_[h]; k < cellStart_[h + 1] && seen < kMaxNeighbours; ++k) {
-          const size_t j = static_cast<size_t>(sorted_[k]);
+          const Packed& o = packed_[k];
+          const size_t j = static_cast<size_t>(o.slot);
           if (j == i) continue;
-          const Walker& o = walkers_[j];
-          const glm::vec3 rel = FlatOf(target_[i] - target_[j]);
+          const glm::vec3 rel(mine.x - o.tx, 0.0f, mine.z - o.tz);
           const float d = Flat(rel);
-          const float reach = w.params.radius + o.params.radius;
+          const float reach = w.params.radius + o.radius;
           if (d >= reach) continue;
           ++seen;
-          const float share = o.params.stopped ? 1.0f : 0.5f;
+          const float share = o.stopped ? 1.0f : 0.5f;
           // Two on the same spot part along any fixed line, the lower slot to one side.
           const glm::vec3 away = d > 1e-4f ? rel / d : glm::vec3(i < j ? 1.0f : -1.0f, 0.0f, 0.0f);
           push += away * ((reach - d) * share);
@@ -285,7 +301,7 @@ void NavCrowd::Update(float dt) {
       w.sinceHeadway = 0.0f;
     } else if ((w.sinceHeadway += dt) > kHeadwaySeconds) {
       // Held up by others with the way ahead clear: planning again would change nothing.
-      if (!w.corners.empty() && !mesh_.InSight({w.ref, w.pos}, w.corners[static_cast<size_t>(w.next)])) {
+      if (w.last >= 0 && !mesh_.InSight({w.ref, w.pos}, w.corner)) {
         w.wantsPlan = true;
       }
       w.best = left;

@@ -60,6 +60,9 @@ class NavCrowd {
     bool complete = false;
     bool wantsPlan = false;
     int next = 0;                 // index of the corner walked toward
+    int last = -1;                // index of the last corner (-1: none)
+    glm::vec3 corner{0.0f};       // corners[next] and after[next], kept at hand
+    float cornerAfter = 0.0f;
     std::vector<glm::vec3> corners;
     std::vector<float> after;     // length of the line from each corner to the goal
     glm::vec3 goal{0.0f};
@@ -80,6 +83,14 @@ class NavCrowd {
   std::vector<uint32_t> cellOf_;
   std::vector<uint32_t> cellStart_;
   std::vector<int> sorted_;
+  // What neighbours read of each other, in grid order, so a cell's walkers lie side by side.
+  struct Packed {
+    float x, z, vx, vz, tx, tz, radius;
+    int slot;
+    bool stopped;
+  };
+  std::vector<Packed> packed_;
+  std::vector<uint32_t> packedOf_;  // by slot
   uint32_t cellMask_ = 0;
   std::vector<glm::vec3> target_;  // scratch: where each walker means to be after the step
 };

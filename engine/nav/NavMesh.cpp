@@ -1,5 +1,8 @@
 #include "engine/nav/NavMesh.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
 #include <recastnavigation/DetourCommon.h>
 
@@ -16,6 +19,8 @@ constexpr int kMaxPathPolys = 2048;
 constexpr int kStraightPoints = 256;
 // Polygons one slide along the surface may cross; a frame's step crosses one or two.
 constexpr int kMoveVisited = 16;
+// A polygon whose corners lie within this height of each other counts as level.
+constexpr float kLevelTolerance = 0.005f;
 // Search boxes (half extents, metres) tried in turn when snapping a point onto the mesh.
 constexpr float kSnapBoxes[][3] = {{1.0f, 2.0f, 1.0f},     {4.0f, 4.0f, 4.0f},
                                    {16.0f, 16.0f, 16.0f},  {64.0f, 64.0f, 64.0f},
@@ -69,6 +74,33 @@ NavMesh::NavMesh(nav_detail::NavMeshOwner mesh) : mesh_(std::move(mesh)) {
   for (int t = 0; t < m.getMaxTiles(); ++t) {
     const dtMeshTile* tile = m.getTile(t);
     if (tile && tile->header) islands_[static_cast<size_t>(t)].assign(static_cast<size_t>(tile->header->polyCount), -1);
+  }
+  // Level polygons (nearly all of a city's) need no height query as walkers cross them.
+  flatHeight_.resize(static_cast<size_t>(m.getMaxTiles()));
+  for (int t = 0; t < m.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = m.getTile(t);
+    if (!tile || !tile->header) continue;
+    auto& heights = flatHeight_[static_cast<size_t>(t)];
+    heights.assign(static_cast<size_t>(tile->header->polyCount), NAN);
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+      float lo = INFINITY, hi = -INFINITY;
+      for (int v = 0; v < poly.vertCount; ++v) {
+        const float y = tile->verts[poly.verts[v] * 3 + 1];
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+      }
+      if (tile->detailMeshes) {
+        const dtPolyDetail& d = tile->detailMeshes[p];
+        for (unsigned int v = 0; v < d.vertCount; ++v) {
+          const float y = tile->detailVerts[(d.vertBase + v) * 3 + 1];
+          lo = std::min(lo, y);
+          hi = std::max(hi, y);
+        }
+      }
+      if (hi - lo <= kLevelTolerance) heights[static_cast<size_t>(p)] = (lo + hi) * 0.5f;
+    }
   }
   int next = 0;
   std::vector<dtPolyRef> open;
@@ -253,6 +285,12 @@ NavMesh::Point NavMesh::MoveAlong(const Point& from, const glm::vec3& to) const 
     return from;
   }
   Point out{visited[nvisited - 1], ToVec(result)};
+  const unsigned int t = mesh_->decodePolyIdTile(out.ref);
+  const unsigned int p = mesh_->decodePolyIdPoly(out.ref);
+  if (t < flatHeight_.size() && p < flatHeight_[t].size() && !std::isnan(flatHeight_[t][p])) {
+    out.position.y = flatHeight_[t][p];
+    return out;
+  }
   float h = 0.0f;
   if (dtStatusSucceed(query_->getPolyHeight(out.ref, result, &h))) out.position.y = h;
   return out;

@@ -69,6 +69,7 @@ class NavMesh {
   nav_detail::NavQueryOwner query_;
   dtQueryFilter filter_;
   std::vector<std::vector<int>> islands_;  // island of each polygon, by tile index and polygon index
+  std::vector<std::vector<float>> flatHeight_;  // a level polygon's height (NaN: not level), alike
   mutable std::vector<float> straight_;  // corner scratch for StraightLength
 };
 

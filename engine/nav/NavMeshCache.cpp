@@ -71,10 +71,15 @@ class Reader {
   size_t at_ = 0;
 };
 
+void PutBytes(std::vector<unsigned char>* out, const void* data, size_t size) {
+  const size_t at = out->size();
+  out->resize(at + size);
+  std::memcpy(out->data() + at, data, size);
+}
+
 template <class T>
 void Put(std::vector<unsigned char>* out, const T& v) {
-  const auto* p = reinterpret_cast<const unsigned char*>(&v);
-  out->insert(out->end(), p, p + sizeof v);
+  PutBytes(out, &v, sizeof v);
 }
 }  // namespace
 
@@ -168,7 +173,8 @@ bool NavMeshCache::Save(const std::filesystem::path& file, uint64_t key, const N
     *error = "there is no mesh to keep";
     return false;
   }
-  std::vector<unsigned char> bytes(kMagic, kMagic + sizeof kMagic);
+  std::vector<unsigned char> bytes;
+  PutBytes(&bytes, kMagic, sizeof kMagic);
   Put(&bytes, kFormat);
   Put(&bytes, key);
   const dtNavMeshParams* params = m->getParams();
@@ -187,7 +193,7 @@ bool NavMeshCache::Save(const std::filesystem::path& file, uint64_t key, const N
     const dtMeshTile* t = m->getTile(i);
     if (!t || !t->header || !t->data || t->dataSize <= 0) continue;
     Put(&bytes, static_cast<uint32_t>(t->dataSize));
-    bytes.insert(bytes.end(), t->data, t->data + t->dataSize);
+    PutBytes(&bytes, t->data, static_cast<size_t>(t->dataSize));
   }
   Hash check;
   check.Add(bytes.data(), bytes.size());
