@@ -295,12 +295,14 @@ void NavWorld::WriteBack(NavAgent& agent) {
 
 void NavWorld::AfterUpdate(float dt) {
   if (!Ready()) return;
-  for (NavAgent* a : agents_) {
-    if (a) FollowMovedObject(*a);
+  // By index: an agent placed again may take another slot.
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    if (NavAgent* a = agents_[i]) FollowMovedObject(*a);
   }
   if (dt > 0.0f) crowd_->Update(dt);
   int replans = 0;
-  for (NavAgent* a : agents_) {
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    NavAgent* a = agents_[i];
     if (!a) continue;
     WriteBack(*a);
     if (!a->hasPath_ || a->stopped_) continue;
