@@ -68,7 +68,7 @@ awk -v accept="$ACCEPT" -v out="$results.new" -v results="$results" '
     }
   }
   /^#/ || NF == 0 { header = header $0 "\n"; next }
-  { base[$1] = $2; baseUnit[$1] = $3; goal[$1] = $4; known[++known_count] = $1 }
+  { base[$1] = $2; baseUnit[$1] = $3; goal[$1] = $4; inBase[$1] = 1; known[++known_count] = $1 }
   END {
     printf "%-34s %12s %12s %8s %14s %8s\n", "benchmark", "median", "baseline", "ratio", "goal", "ratio"
     for (i = 1; i <= count; ++i) {
@@ -99,7 +99,7 @@ awk -v accept="$ACCEPT" -v out="$results.new" -v results="$results" '
     if (accept) {
       printf "%s", header > out
       for (i = 1; i <= known_count; ++i) print accepted[known[i]] > out
-      for (i = 1; i <= count; ++i) if (!(order[i] in base)) print accepted[order[i]] > out
+      for (i = 1; i <= count; ++i) if (!(order[i] in inBase)) print accepted[order[i]] > out
     }
   }' "$BASELINE"
 

@@ -415,10 +415,15 @@ struct PhysicsWorld::Impl {
 
   // --- Steps, triggers, rays --------------------------------------------------------------------
 
+  // A ray about to be cast: the colliders near it must be in the world.
+  struct Segment {
+    btVector3 from, to;
+  };
+
   // Brings Bullet's copies up to date with the objects. A moving collider far from every body
-  // and trigger volume is parked (taken out of the world) instead, unless `all` (a ray needs
-  // everything where it is).
-  void SyncFromObjects(bool all = false) {
+  // and trigger volume (and from `ray`, when one is about to be cast) is parked instead: taken
+  // out of the world.
+  void SyncFromObjects(const Segment* ray = nullptr) {
     for (BodyEntry* b : bodyOrder) PrepareBody(*b);
     watchers.clear();
     for (BodyEntry* b : bodyOrder) watchers.push_back(BoundsOf(*b->body));
@@ -428,7 +433,7 @@ struct PhysicsWorld::Impl {
     }
     for (ColliderEntry* e : moving) {
       if (e->collider->isTrigger) continue;
-      if (all || Near(*e)) {
+      if (Near(*e) || (ray && NearSegment(*e, *ray))) {
         if (e->parked) Unpark(*e);
         else Follow(*e);
       } else if (!e->parked) {
@@ -457,6 +462,15 @@ struct PhysicsWorld::Impl {
       }
     }
     return false;
+  }
+
+  static bool NearSegment(const ColliderEntry& e, const Segment& ray) {
+    const btVector3 p = ToBt(e.object->transform().position());
+    const btVector3 d = ray.to - ray.from;
+    const btScalar dd = d.length2();
+    const btScalar t = dd > 0.0f ? std::clamp((p - ray.from).dot(d) / dd, btScalar(0), btScalar(1)) : 0.0f;
+    const btScalar reach = e.reach + kWakeDistance;
+    return (ray.from + d * t - p).length2() <= reach * reach;
   }
 
   void Unpark(ColliderEntry& e) {
@@ -520,10 +534,11 @@ struct PhysicsWorld::Impl {
     if (!Finite(ray.origin) || !Finite(ray.direction) || glm::length(ray.direction) < 1e-6f) return std::nullopt;
     if (!(maxDistance > 0.0f)) return std::nullopt;
     const float length = std::min(maxDistance, kLongestRay);
-    SyncFromObjects(/*all=*/true);
-    world->updateAabbs();
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + glm::normalize(ray.direction) * length);
+    const Segment segment{from, to};
+    SyncFromObjects(&segment);
+    world->updateAabbs();
     btCollisionWorld::ClosestRayResultCallback result(from, to);
     result.m_collisionFilterGroup = kRayGroup;
     result.m_collisionFilterMask = kRayMask;
