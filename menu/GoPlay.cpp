@@ -15,6 +15,8 @@ namespace {
 constexpr float kNoticeSeconds = 1.0f;
 // The loader reports 0.9 once the scene is ready to replace the running one.
 constexpr float kLoadedProgress = 0.9f;
+// Long enough to read why the mission did not start.
+constexpr float kLoadFailedSeconds = 4.0f;
 
 // A board label back to its number; the board writes plain decimal integers.
 int ParseLabel(const engine::Label* label) {
@@ -80,11 +82,27 @@ void GoPlay::Update() {
       return;
     case Loading::Started:
       if (!async || async->done()) return;
+      if (async->failed() || async->cancelled()) {
+        BackToTheBoard(async->failed() ? async->error() : "the load was replaced");
+        return;
+      }
       progress = std::clamp(async->progress() / kLoadedProgress, 0.0f, 1.0f);
       persentage = progress * 100.0f;
       if (slider) slider->SetValue(persentage);
       if (LoadingRate) LoadingRate->setText(RateText(persentage));
       return;
+  }
+}
+
+void GoPlay::BackToTheBoard(const std::string& why) {
+  async.reset();
+  loading_ = Loading::Idle;
+  if (LoadingSceneCamera) LoadingSceneCamera->SetActive(false);
+  if (MainCamera) MainCamera->SetActive(true);
+  if (LoadFailedText) LoadFailedText->setText("The mission could not start: " + why);
+  if (LoadFailed) {
+    LoadFailed->SetActive(true);
+    Invoke("LoadFailedOut", kLoadFailedSeconds, [this] { LoadFailed->SetActive(false); });
   }
 }
 

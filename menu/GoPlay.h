@@ -26,6 +26,9 @@ class GoPlay : public engine::BehaviourOf<GoPlay> {
   engine::Object* LoadingSceneCamera = nullptr;
   engine::Slider* slider = nullptr;
   engine::Label* LoadingRate = nullptr;
+  // Shown on the board, with the reason, when the mission could not be prepared.
+  engine::Object* LoadFailed = nullptr;
+  engine::Label* LoadFailedText = nullptr;
   engine::Label *Su = nullptr, *RC = nullptr, *RB = nullptr, *RBG = nullptr, *FC = nullptr, *Fa = nullptr;
 
   void ClickStart();  // bound to the start button
@@ -40,6 +43,7 @@ class GoPlay : public engine::BehaviourOf<GoPlay> {
   bool DogCheck();
   void SceneLoad();
   void NotyourDogOut();
+  void BackToTheBoard(const std::string& why);
 
   std::string levelName_;
   enum class Loading { Idle, ShowScreen, Started } loading_ = Loading::Idle;

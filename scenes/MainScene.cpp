@@ -346,6 +346,15 @@ void BuildMainScene(engine::Scene& scene) {
       Panel(canvas, "NotYourDog", {{560, 90}, {0, 40}, a::kCentre}, c::kRed, "RoundedPanel").object();
   Text(notYourDog, "NotYourDogTxt", {{540, 80}, {0, 0}}, "Buy this dog first!", 36, c::kWhite).bold = true;
   notYourDog.SetActive(false);
+  engine::Object& loadFailed =
+      Panel(canvas, "LoadFailed", {{900, 120}, {0, 40}, a::kCentre}, c::kRed, "RoundedPanel").object();
+  engine::Label& loadFailedText = Text(loadFailed, "LoadFailedTxt", {{860, 110}, {0, 0}}, "", 32, c::kWhite);
+  loadFailedText.wrap = true;
+  loadFailed.SetActive(false);
+  for (GoPlay* go : launchers) {
+    go->LoadFailed = &loadFailed;
+    go->LoadFailedText = &loadFailedText;
+  }
   BuildLoadingScreen(scene, launchers, mainCamera, &notYourDog);
 
   SoundOnOff& sound = soundButton->AddComponent<SoundOnOff>();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "city/CitizenMovePoint.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/store/ProfileStore.h"
@@ -41,6 +42,7 @@ void BM_PlayFrame(benchmark::State& state) {
   SetUpMission();
   testing_support::Harness h(17);
   h.engine.Provide<engine::AudioDevice>(std::make_unique<engine::RecordingAudio>());
+  h.engine.Provide<engine::UnseenPoses>(std::make_unique<engine::UnseenPoses>());  // headless, as played
   scenes::RegisterAll(h.engine);
   h.engine.store().SetInt("Point", 4200);
   h.engine.scenes().LoadNow("Play");
@@ -66,6 +68,7 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["peak_MiB"] = static_cast<double>(PeakRssKiB()) / 1024.0;
   DataCenter = SharedState{};
 }
-BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_PlayFrame)->Name("BM_PlayFrameLong")->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 }  // namespace

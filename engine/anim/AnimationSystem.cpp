@@ -11,7 +11,8 @@ void AnimationSystem::AfterUpdate(float dt) {
   const long frame = scene_.engine().time().frameCount();
   if (frame == lastFrame_) return;
   lastFrame_ = frame;
-  for (Animator* a : animators_) a->Advance(dt);
+  const bool pose = scene_.engine().Find<UnseenPoses>() == nullptr;
+  for (Animator* a : animators_) a->Advance(dt, pose);
 }
 
 void AnimationSystem::Add(Animator& animator) {

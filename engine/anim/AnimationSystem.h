@@ -9,9 +9,15 @@
 
 #include "engine/core/SceneSystem.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 class Animator;
+
+// Provided by runs that draw nothing (headless): animators keep their clocks and switch clips as
+// ever, but no figure's joints are posed, since nobody sees them.
+struct UnseenPoses : EngineService {};
 class Scene;
 
 class AnimationSystem : public SceneSystem {

@@ -76,7 +76,7 @@ void Animator::Bind() {
   }
 }
 
-void Animator::Advance(float dt) {
+void Animator::Advance(float dt, bool pose) {
   if (!bound_) Bind();
   if (dt <= 0.0f && !dirty_) return;
   const bool wasSettled = !clip_->loops && time_ >= clip_->length && !dirty_;
@@ -89,6 +89,10 @@ void Animator::Advance(float dt) {
   }
   // A clip that holds its end (a body lying on the ground) needs no more work once posed.
   if (wasSettled && !dirty_) return;
+  if (!pose) {
+    dirty_ = true;  // posed once somebody looks again
+    return;
+  }
   ApplyPose();
   dirty_ = false;
 }

@@ -42,9 +42,9 @@ class Animator : public Cloneable<Animator> {
 
  private:
   friend class AnimationSystem;
-  // Runs the clock by `dt` seconds of game time and poses the joints (the animation system calls
-  // it once a frame after Update).
-  void Advance(float dt);
+  // Runs the clock by `dt` seconds of game time and poses the joints unless `pose` is false (the
+  // animation system calls it once a frame after Update).
+  void Advance(float dt, bool pose = true);
   struct Rest {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

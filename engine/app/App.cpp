@@ -12,6 +12,7 @@
 #include "engine/ads/AdOverlayLayer.h"
 #include "engine/ads/AdsCommands.h"
 #include "engine/ads/OfflineAds.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/app/InputCommands.h"
 #include "engine/app/RenderCommands.h"
 #include "engine/app/SdlFrontEnd.h"
@@ -28,6 +29,19 @@
 namespace engine {
 
 void HeadlessFrontEnd::RunFrame() { engine_.Frame(kFrameTime); }
+
+void ProvideGameServices(Engine& engine, const Settings& settings, bool headless) {
+  engine.Provide<SettingsService>(std::make_unique<SettingsService>(settings));
+  engine.Provide<AdServices>(std::make_unique<OfflineAds>(engine, /*overlays=*/!headless));
+  // Every scene carries the ad overlay's pointer layer, so an ad shown just before a scene switch
+  // still takes the taps in the next scene.
+  engine.scenes().SetSceneSetup([](Scene& scene) { scene.System<AdOverlayLayer>(); });
+}
+
+void ProvideHeadlessDevices(Engine& engine) {
+  engine.Provide<AudioDevice>(std::make_unique<RecordingAudio>());
+  engine.Provide<UnseenPoses>(std::make_unique<UnseenPoses>());
+}
 
 namespace {
 int Refuse(const std::string& message) {
@@ -103,11 +117,7 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
   Engine engine(seed);
   engine.SetStore(std::move(store));
   engine.setPlatform(options->platform);
-  engine.Provide<SettingsService>(std::make_unique<SettingsService>(settings));
-  engine.Provide<AdServices>(std::make_unique<OfflineAds>(engine, /*overlays=*/!options->headless));
-  // Every scene carries the ad overlay's pointer layer, so an ad shown just before a scene switch
-  // still takes the taps in the next scene.
-  engine.scenes().SetSceneSetup([](Scene& scene) { scene.System<AdOverlayLayer>(); });
+  ProvideGameServices(engine, settings, options->headless);
   game.registerGame(engine);
 
   std::unique_ptr<FrontEnd> front;
@@ -132,7 +142,7 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
   // The sound device opens after the window, so a run with no display stops with its one line
   // before the audio libraries have anything to say.
   if (options->headless) {
-    engine.Provide<AudioDevice>(std::make_unique<RecordingAudio>());
+    ProvideHeadlessDevices(engine);
   } else {
     engine.Provide<AudioDevice>(std::make_unique<MixerAudio>());
   }

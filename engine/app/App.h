@@ -22,6 +22,14 @@ struct GameSetup {
   ControlBindings controls;
 };
 
+// The engine services every run has, for the program and for tools that play the game in-process
+// (the stress tools): the settings, the offline ads (their overlays drawn only with a window) and
+// the ads' pointer layer in every scene.
+struct Settings;
+void ProvideGameServices(Engine& engine, const Settings& settings, bool headless);
+// The devices of a run with no window: sound requests recorded, figures' joints left unposed.
+void ProvideHeadlessDevices(Engine& engine);
+
 // Returns the process exit status (see ExitStatus.h): 0, 1 when a script line failed, 2 when the
 // program could not start (bad option, unreadable script, unusable profile store, no display), 4
 // when the game quit with script lines left unrun, 3 when a write to the profile failed.

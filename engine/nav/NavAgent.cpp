@@ -70,7 +70,6 @@ void NavAgent::ResetPath() {
   hasPath_ = false;
   arrived_ = false;
   remaining_ = 0.0f;
-  remainingFresh_ = true;
   if (world_) world_->PushParams(*this);
 }
 
@@ -108,7 +107,6 @@ void NavAgent::OnDisable() {
   hasPath_ = false;
   arrived_ = false;
   remaining_ = 0.0f;
-  remainingFresh_ = true;
 }
 
 void NavAgent::OnDestroy() {

@@ -78,12 +78,9 @@ class NavAgent : public Cloneable<NavAgent> {
   bool hasPath_ = false;
   bool arrived_ = false;               // within stopping distance: holding still
   bool nearGoal_ = false;              // close enough to walk straight in, without avoidance
-  unsigned int destinationRef_ = 0;    // polygon of the destination
   glm::vec3 destination_{0.0f};
   glm::vec3 lastWritten_{0.0f};        // where the agent last put its object
-  glm::vec3 checkedAt_{0.0f};          // where the arrival was last decided
-  mutable float remaining_ = 0.0f;
-  mutable bool remainingFresh_ = false;
+  mutable float remaining_ = 0.0f;     // as last read (kept while off the mesh)
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/nav/NavMesh.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
 #include <recastnavigation/DetourCommon.h>
 
@@ -14,6 +17,10 @@ constexpr int kQueryNodes = 16384;
 constexpr int kMaxPathPolys = 2048;
 // Corner points StraightLength follows; a city path has far fewer.
 constexpr int kStraightPoints = 256;
+// Polygons one slide along the surface may cross; a frame's step crosses one or two.
+constexpr int kMoveVisited = 16;
+// A polygon whose corners lie within this height of each other counts as level.
+constexpr float kLevelTolerance = 0.005f;
 // Search boxes (half extents, metres) tried in turn when snapping a point onto the mesh.
 constexpr float kSnapBoxes[][3] = {{1.0f, 2.0f, 1.0f},     {4.0f, 4.0f, 4.0f},
                                    {16.0f, 16.0f, 16.0f},  {64.0f, 64.0f, 64.0f},
@@ -67,6 +74,33 @@ NavMesh::NavMesh(nav_detail::NavMeshOwner mesh) : mesh_(std::move(mesh)) {
   for (int t = 0; t < m.getMaxTiles(); ++t) {
     const dtMeshTile* tile = m.getTile(t);
     if (tile && tile->header) islands_[static_cast<size_t>(t)].assign(static_cast<size_t>(tile->header->polyCount), -1);
+  }
+  // Level polygons (nearly all of a city's) need no height query as walkers cross them.
+  flatHeight_.resize(static_cast<size_t>(m.getMaxTiles()));
+  for (int t = 0; t < m.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = m.getTile(t);
+    if (!tile || !tile->header) continue;
+    auto& heights = flatHeight_[static_cast<size_t>(t)];
+    heights.assign(static_cast<size_t>(tile->header->polyCount), NAN);
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+      float lo = INFINITY, hi = -INFINITY;
+      for (int v = 0; v < poly.vertCount; ++v) {
+        const float y = tile->verts[poly.verts[v] * 3 + 1];
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+      }
+      if (tile->detailMeshes) {
+        const dtPolyDetail& d = tile->detailMeshes[p];
+        for (unsigned int v = 0; v < d.vertCount; ++v) {
+          const float y = tile->detailVerts[(d.vertBase + v) * 3 + 1];
+          lo = std::min(lo, y);
+          hi = std::max(hi, y);
+        }
+      }
+      if (hi - lo <= kLevelTolerance) heights[static_cast<size_t>(p)] = (lo + hi) * 0.5f;
+    }
   }
   int next = 0;
   std::vector<dtPolyRef> open;
@@ -192,6 +226,26 @@ bool NavMesh::FindPath(const Point& from, const Point& to, Path* out) const {
   return true;
 }
 
+bool NavMesh::StraightCorners(const glm::vec3& from, const glm::vec3& to, const dtPolyRef* polys, int count,
+                              std::vector<glm::vec3>* corners) const {
+  corners->clear();
+  if (!valid() || !polys || count <= 0) return false;
+  const float start[3] = {from.x, from.y, from.z};
+  const float target[3] = {to.x, to.y, to.z};
+  int points = 0;
+  const dtStatus status = query_->findStraightPath(start, target, polys, count, straight_.data(), nullptr,
+                                                   nullptr, &points, kStraightPoints);
+  if (dtStatusFailed(status) || points <= 0) return false;
+  for (int i = 0; i < points; ++i) {
+    const glm::vec3 p = ToVec(&straight_[static_cast<size_t>(i) * 3]);
+    // Detour starts the line at `from`; the walk needs only what lies ahead.
+    if (i == 0 && glm::distance(p, from) < 1e-4f) continue;
+    corners->push_back(p);
+  }
+  if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) return false;
+  return polys[count - 1] != 0 && !corners->empty() && glm::distance(corners->back(), to) < 1e-3f;
+}
+
 float NavMesh::StraightLength(const glm::vec3& from, const glm::vec3& to, const dtPolyRef* polys, int count,
                               glm::vec3* lineEnd) const {
   if (lineEnd) *lineEnd = from;
@@ -216,6 +270,44 @@ float NavMesh::StraightLength(const glm::vec3& from, const glm::vec3& to, const 
   }
   if (lineEnd) *lineEnd = at;
   return total;
+}
+
+NavMesh::Point NavMesh::MoveAlong(const Point& from, const glm::vec3& to) const {
+  if (!valid() || !from) return from;
+  const float start[3] = {from.position.x, from.position.y, from.position.z};
+  const float end[3] = {to.x, to.y, to.z};
+  float result[3];
+  dtPolyRef visited[kMoveVisited];
+  int nvisited = 0;
+  if (dtStatusFailed(query_->moveAlongSurface(from.ref, start, end, &filter_, result, visited, &nvisited,
+                                              kMoveVisited)) ||
+      nvisited <= 0) {
+    return from;
+  }
+  Point out{visited[nvisited - 1], ToVec(result)};
+  const unsigned int t = mesh_->decodePolyIdTile(out.ref);
+  const unsigned int p = mesh_->decodePolyIdPoly(out.ref);
+  if (t < flatHeight_.size() && p < flatHeight_[t].size() && !std::isnan(flatHeight_[t][p])) {
+    out.position.y = flatHeight_[t][p];
+    return out;
+  }
+  float h = 0.0f;
+  if (dtStatusSucceed(query_->getPolyHeight(out.ref, result, &h))) out.position.y = h;
+  return out;
+}
+
+bool NavMesh::InSight(const Point& from, const glm::vec3& to) const {
+  if (!valid() || !from) return false;
+  const float start[3] = {from.position.x, from.position.y, from.position.z};
+  const float end[3] = {to.x, to.y, to.z};
+  float t = 0.0f;
+  float normal[3];
+  dtPolyRef visited[kMoveVisited];
+  int nvisited = 0;
+  if (dtStatusFailed(query_->raycast(from.ref, start, end, &filter_, &t, normal, visited, &nvisited, kMoveVisited))) {
+    return false;
+  }
+  return t >= 1.0f;  // FLT_MAX: no wall on the way
 }
 
 }  // namespace engine

@@ -51,6 +51,15 @@ class NavMesh {
   // corridor stops short of `to`, the line ends on its last polygon; `lineEnd` gets that point.
   float StraightLength(const glm::vec3& from, const glm::vec3& to, const dtPolyRef* polys, int count,
                        glm::vec3* lineEnd = nullptr) const;
+  // The corners of that line, `from` itself left out; the last one is `to` unless the corridor
+  // stops short or has more corners than one query follows (then the result is false).
+  bool StraightCorners(const glm::vec3& from, const glm::vec3& to, const dtPolyRef* polys, int count,
+                       std::vector<glm::vec3>* corners) const;
+  // Slides from `from` toward `to` along the mesh surface, stopping at walls: where it ends up
+  // (on the ground) and on which polygon. `from` itself when the move cannot be made.
+  Point MoveAlong(const Point& from, const glm::vec3& to) const;
+  // True when a straight walk from `from` to `to` meets no wall.
+  bool InSight(const Point& from, const glm::vec3& to) const;
 
   // Polygon flag carried by every walkable polygon (the query filters include it).
   static constexpr unsigned short kWalkableFlag = 1;
@@ -60,6 +69,7 @@ class NavMesh {
   nav_detail::NavQueryOwner query_;
   dtQueryFilter filter_;
   std::vector<std::vector<int>> islands_;  // island of each polygon, by tile index and polygon index
+  std::vector<std::vector<float>> flatHeight_;  // a level polygon's height (NaN: not level), alike
   mutable std::vector<float> straight_;  // corner scratch for StraightLength
 };
 

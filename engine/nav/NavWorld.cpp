@@ -1,72 +1,51 @@
 #include "engine/nav/NavWorld.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <type_traits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <recastnavigation/DetourCommon.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/nav/DetourOwners.h"
+#include "engine/store/ProfileStore.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBaker.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSurface.h"
 
 namespace engine {
 namespace {
-static_assert(std::is_same_v<dtPolyRef, unsigned int>, "NavAgent keeps polygon refs as unsigned int");
 
-// The crowd sizes its neighbour grid and placement search for agents up to this radius.
-constexpr float kCrowdMaxAgentRadius = 1.0f;
-// A crowd corridor holds 256 polygons and takes strictly fewer; a longer path is handed over in
-// part and the crowd plans the rest as the agent nears the end of it.
-constexpr int kCorridorPolys = 255;
-// Other agents and walls within this many radii steer an agent.
-constexpr float kCollisionRangeRadii = 6.0f;
-// How far ahead (in radii) a corridor may be straightened. The crowd runs without that pass (a
-// raycast per agent per frame, for paths that string-pulling already makes straight), but
-// Detour wants the range set.
-constexpr float kPathOptimizationRadii = 30.0f;
-constexpr float kSeparationWeight = 2.0f;
-constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                                       DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
-// A stopped agent feels nobody: others steer around it and it is never shoved.
-constexpr float kStoppedQueryRange = 0.01f;
 // Closer than this to the destination counts as there (an agent with no stopping distance
 // creeps toward its goal and would never quite reach it).
 constexpr float kArrivalEpsilon = 0.05f;
 // Game code moving an agent's object by more than this is a warp, not rounding.
 constexpr float kMovedEpsilon = 1e-3f;
-// This close to its destination (plus its radius) an agent walks straight in: avoidance shies
-// away from the mesh edge, and a destination on the edge would never be reached.
+// This close to its destination (plus its radius) an agent walks straight in: stepping aside
+// near the mesh edge, a destination on the edge would never be reached.
 constexpr float kDirectApproachRange = 2.0f;
 // Slower than this the agent keeps its heading.
 constexpr float kFacingSpeed = 0.1f;
+// Agents planned again in one frame at most (those that ran out of line or lost their way); the
+// rest wait a frame or two.
+constexpr int kReplansPerFrame = 16;
 
-glm::vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// Low-cost avoidance: few velocity samples per agent, so thousands of them fit in a frame.
-dtObstacleAvoidanceParams AvoidanceParams() {
-  dtObstacleAvoidanceParams p{};
-  p.velBias = 0.5f;
-  p.weightDesVel = 2.0f;
-  p.weightCurVel = 0.75f;
-  p.weightSide = 0.75f;
-  p.weightToi = 2.5f;
-  p.horizTime = 2.5f;
-  p.gridSize = 33;
-  p.adaptiveDivs = 5;
-  p.adaptiveRings = 2;
-  p.adaptiveDepth = 1;
-  return p;
+// A scene name as a file name: letters and digits kept, anything else an underscore.
+std::string CacheFileName(const std::string& scene) {
+  std::string out;
+  for (char c : scene) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return out.empty() ? "scene" : out;
 }
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 NavGeometry Collect(Scene& scene) {
   NavGeometry geometry;
@@ -83,17 +62,20 @@ NavGeometry Collect(Scene& scene) {
   });
   return geometry;
 }
+
 }  // namespace
 
 struct NavWorld::Baked {
   std::unique_ptr<NavMesh> mesh;
-  std::unique_ptr<dtCrowd, CrowdFree> crowd;
 };
-
-void NavWorld::CrowdFree::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 
 NavWorld::NavWorld(Scene& scene) : scene_(scene) {}
 NavWorld::~NavWorld() = default;
+
+void NavWorld::setCacheFolder(std::filesystem::path folder) {
+  cacheFolder_ = std::move(folder);
+  cacheFolderSet_ = true;
+}
 
 PrepareJob NavWorld::Prepare() {
   NavGeometry geometry = Collect(scene_);
@@ -101,22 +83,41 @@ PrepareJob NavWorld::Prepare() {
   auto slot = std::make_shared<Baked>();
   pending_ = slot;
   const std::string sceneName = scene_.name();
-  return [slot, geometry = std::move(geometry), settings = settings_,
-          sceneName](const std::function<void(float)>& report) {
-    NavBakeResult result = NavMeshBaker::Bake(geometry, settings, report);
-    if (!result.error.empty()) DebugLog("Navigation in '" + sceneName + "': " + result.error);
-    if (!result.mesh) return;
-    std::unique_ptr<dtCrowd, CrowdFree> crowd(dtAllocCrowd());
-    if (!crowd || !crowd->init(kMaxAgents, kCrowdMaxAgentRadius, result.mesh->detour())) {
-      DebugLog("Navigation in '" + sceneName + "': could not set up the crowd; agents stay idle");
-      return;
+  std::filesystem::path folder = cacheFolder_;
+  if (!cacheFolderSet_) {
+    const std::filesystem::path& profile = scene_.engine().store().path();
+    if (!profile.empty()) folder = profile.parent_path() / "navmesh";
+  }
+  std::filesystem::path file;
+  if (!folder.empty()) file = folder / (CacheFileName(sceneName) + ".navmesh");
+  return [slot, geometry = std::move(geometry), settings = settings_, sceneName,
+          file](const PrepareReport& report) {
+    const std::string where = "Navigation in '" + sceneName + "': ";
+    uint64_t key = 0;
+    if (!file.empty()) {
+      key = NavMeshCache::Key(geometry, settings);
+      NavMeshCache::Loaded kept = NavMeshCache::Load(file, key);
+      if (kept.outcome == NavMeshCache::Outcome::Loaded) {
+        slot->mesh = std::move(kept.mesh);
+        report(1.0f);
+        return;
+      }
+      if (kept.outcome == NavMeshCache::Outcome::Damaged) {
+        DebugLog(where + "the kept navmesh " + file.string() + " is damaged (" + kept.why + "); baking afresh");
+      }
     }
-    const dtObstacleAvoidanceParams avoidance = AvoidanceParams();
-    crowd->setObstacleAvoidanceParams(0, &avoidance);
-    // The crowd's own path searches use the same polygons as ours.
-    *crowd->getEditableFilter(0) = result.mesh->filter();
+    NavBakeResult result = NavMeshBaker::Bake(geometry, settings, [&report](float f) { report(f); });
+    if (!result.error.empty()) DebugLog(where + result.error);
+    // A scene whose walkers have no ground cannot be played: the load ends failed.
+    if (!result.mesh) {
+      report.Fail(result.error.empty() ? "its streets could not be mapped"
+                                       : "its streets could not be mapped (" + result.error + ")");
+    }
+    if (result.mesh && !file.empty()) {
+      std::string error;
+      if (!NavMeshCache::Save(file, key, *result.mesh, &error)) DebugLog(where + "could not keep the navmesh: " + error);
+    }
     slot->mesh = std::move(result.mesh);
-    slot->crowd = std::move(crowd);
   };
 }
 
@@ -126,10 +127,9 @@ bool NavWorld::Ready() {
   // worker that wrote them.
   if (!pending_ || !scene_.live()) return false;
   std::shared_ptr<Baked> baked = std::move(pending_);
-  if (!baked->crowd) return false;
+  if (!baked->mesh) return false;
   mesh_ = std::move(baked->mesh);
-  crowd_ = std::move(baked->crowd);
-  agents_.assign(kMaxAgents, nullptr);
+  crowd_ = std::make_unique<NavCrowd>(*mesh_);
   return true;
 }
 
@@ -172,17 +172,9 @@ bool NavWorld::Place(NavAgent& agent, const glm::vec3& position) {
     return false;
   }
   Remove(agent);
-  dtCrowdAgentParams params{};
-  FillParams(agent, &params);
-  const float p[3] = {spot.position.x, spot.position.y, spot.position.z};
-  const int index = crowd_->addAgent(p, &params);
-  if (index < 0) {
-    agent.crowdIndex_ = -1;
-    DebugLog("Navigation: the crowd is full (" + std::to_string(kMaxAgents) + " agents); '" +
-             agent.object().name() + "' stays put");
-    return false;
-  }
+  const int index = crowd_->Add(spot, ParamsOf(agent));
   agent.crowdIndex_ = index;
+  if (agents_.size() <= static_cast<size_t>(index)) agents_.resize(static_cast<size_t>(index) + 1, nullptr);
   agents_[static_cast<size_t>(index)] = &agent;
   ++agentCount_;
   WriteBack(agent);
@@ -196,7 +188,7 @@ bool NavWorld::Place(NavAgent& agent, const glm::vec3& position) {
 
 void NavWorld::Remove(NavAgent& agent) {
   if (agent.crowdIndex_ < 0) return;
-  if (crowd_) crowd_->removeAgent(agent.crowdIndex_);
+  if (crowd_) crowd_->Remove(agent.crowdIndex_);
   if (static_cast<size_t>(agent.crowdIndex_) < agents_.size() &&
       agents_[static_cast<size_t>(agent.crowdIndex_)] == &agent) {
     agents_[static_cast<size_t>(agent.crowdIndex_)] = nullptr;
@@ -205,35 +197,26 @@ void NavWorld::Remove(NavAgent& agent) {
   agent.crowdIndex_ = -1;
 }
 
-void NavWorld::FillParams(const NavAgent& agent, dtCrowdAgentParams* params) {
+NavCrowd::Params NavWorld::ParamsOf(const NavAgent& agent) {
+  NavCrowd::Params p;
+  p.radius = agent.radius_;
   // An agent holding still (stopped, arrived, nowhere to go) keeps its path but has no speed.
   const bool holding = agent.stopped_ || agent.arrived_ || !agent.hasPath_;
-  params->radius = agent.radius_;
-  params->height = agent.height_;
-  params->maxAcceleration = agent.acceleration_;
-  params->maxSpeed = holding ? 0.0f : agent.speed_;
-  params->collisionQueryRange = agent.stopped_ ? kStoppedQueryRange : agent.radius_ * kCollisionRangeRadii;
-  params->pathOptimizationRange = std::max(agent.radius_, 0.1f) * kPathOptimizationRadii;
-  params->separationWeight = kSeparationWeight;
-  params->updateFlags = agent.nearGoal_ ? (kUpdateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE) : kUpdateFlags;
-  params->obstacleAvoidanceType = 0;
-  params->queryFilterType = 0;
-  params->userData = nullptr;
+  p.speed = holding ? 0.0f : agent.speed_;
+  p.acceleration = agent.acceleration_;
+  p.stopped = agent.stopped_;
+  p.directApproach = agent.nearGoal_;
+  return p;
 }
 
 void NavWorld::PushParams(const NavAgent& agent) {
   if (agent.crowdIndex_ < 0 || !crowd_) return;
-  dtCrowdAgentParams params{};
-  FillParams(agent, &params);
-  crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+  crowd_->SetParams(agent.crowdIndex_, ParamsOf(agent));
 }
 
 void NavWorld::Halt(const NavAgent& agent) {
   if (agent.crowdIndex_ < 0 || !crowd_) return;
-  dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
-  dtVset(ag->vel, 0, 0, 0);
-  dtVset(ag->nvel, 0, 0, 0);
-  dtVset(ag->dvel, 0, 0, 0);
+  crowd_->Halt(agent.crowdIndex_);
 }
 
 bool NavWorld::Plan(NavAgent& agent, const glm::vec3& target) {
@@ -248,37 +231,23 @@ bool NavWorld::Plan(NavAgent& agent, const glm::vec3& target) {
   }
   FollowMovedObject(agent);
   if (agent.crowdIndex_ < 0) return false;
-  dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
-  const NavMesh::Point from{ag->corridor.getFirstPoly(), ToVec(ag->npos)};
+  const NavMesh::Point from = crowd_->point(agent.crowdIndex_);
   const NavMesh::Point to = mesh_->Nearest(target);
   NavMesh::Path path;
   if (!mesh_->FindPath(from, to, &path)) return false;
-
-  // Hand the path to the crowd directly: a move request would only be served on the next
-  // update, and the distance read in between would be stale.
-  const int count = std::min(static_cast<int>(path.polys.size()), kCorridorPolys);
-  const bool cut = path.truncated || count < static_cast<int>(path.polys.size());
-  const float end[3] = {path.end.x, path.end.y, path.end.z};
-  ag->corridor.setCorridor(end, path.polys.data(), count);
-  ag->targetState = DT_CROWDAGENT_TARGET_VALID;
-  ag->targetRef = path.endRef;
-  dtVcopy(ag->targetPos, end);
-  ag->targetPathqRef = DT_PATHQ_INVALID;
-  ag->targetReplan = false;
-  ag->targetReplanTime = 0.0f;
-  ag->partial = !path.reachesEnd;
+  bool complete = !path.truncated &&
+                  mesh_->StraightCorners(from.position, path.end, path.polys.data(),
+                                         static_cast<int>(path.polys.size()), &corners_);
+  if (corners_.empty() && glm::distance(from.position, path.end) > kArrivalEpsilon) {
+    corners_.push_back(path.end);  // no line through the corridor: head straight for the end
+    complete = false;
+  }
+  crowd_->SetPath(agent.crowdIndex_, corners_, path.end, complete);
 
   agent.destination_ = path.end;
-  agent.destinationRef_ = ag->targetRef;
   agent.hasPath_ = true;
   agent.arrived_ = false;
   agent.nearGoal_ = false;
-  glm::vec3 lineEnd;
-  float length = mesh_->StraightLength(from.position, path.end, path.polys.data(),
-                                       static_cast<int>(path.polys.size()), &lineEnd);
-  if (cut) length += glm::distance(lineEnd, path.end);
-  agent.remaining_ = length <= kArrivalEpsilon ? 0.0f : length;
-  agent.remainingFresh_ = true;
   RefreshArrival(agent);
   PushParams(agent);
   return true;
@@ -286,23 +255,15 @@ bool NavWorld::Plan(NavAgent& agent, const glm::vec3& target) {
 
 float NavWorld::Remaining(const NavAgent& agent) {
   if (!agent.hasPath_) return 0.0f;
-  if (agent.remainingFresh_ || agent.crowdIndex_ < 0 || !crowd_) return agent.remaining_;
-  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
-  const dtPathCorridor& c = ag->corridor;
-  glm::vec3 lineEnd;
-  float length = mesh_->StraightLength(ToVec(c.getPos()), agent.destination_, c.getPath(), c.getPathCount(), &lineEnd);
-  // A corridor that stops short (the crowd is still planning the rest): the gap counts straight.
-  if (c.getLastPoly() != agent.destinationRef_ || c.getPathCount() == 0) {
-    length += glm::distance(lineEnd, agent.destination_);
-  }
+  if (agent.crowdIndex_ < 0 || !crowd_) return agent.remaining_;
+  const float length = crowd_->Remaining(agent.crowdIndex_);
   agent.remaining_ = length <= kArrivalEpsilon ? 0.0f : length;
-  agent.remainingFresh_ = true;
   return agent.remaining_;
 }
 
 glm::vec3 NavWorld::Velocity(const NavAgent& agent) const {
   if (agent.crowdIndex_ < 0 || !crowd_) return glm::vec3(0.0f);
-  return ToVec(crowd_->getAgent(agent.crowdIndex_)->vel);
+  return crowd_->velocity(agent.crowdIndex_);
 }
 
 void NavWorld::RefreshArrival(NavAgent& agent) {
@@ -314,7 +275,6 @@ void NavWorld::RefreshArrival(NavAgent& agent) {
     // arrived agent pushed out of its stopping distance walks back in.
     agent.arrived_ = Remaining(agent) <= agent.stoppingDistance_;
   }
-  if (agent.crowdIndex_ >= 0 && crowd_) agent.checkedAt_ = ToVec(crowd_->getAgent(agent.crowdIndex_)->npos);
   if (was != agent.arrived_) PushParams(agent);
 }
 
@@ -327,10 +287,10 @@ void NavWorld::FollowMovedObject(NavAgent& agent) {
 }
 
 void NavWorld::WriteBack(NavAgent& agent) {
-  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
   Transform& t = agent.object().transform();
-  t.setPosition(ToVec(ag->npos) + glm::vec3(0.0f, agent.baseOffset_, 0.0f));
-  const glm::vec3 v = ToVec(ag->vel);
+  const glm::vec3 at = crowd_->position(agent.crowdIndex_) + glm::vec3(0.0f, agent.baseOffset_, 0.0f);
+  if (at != agent.lastWritten_) t.setPosition(at);
+  const glm::vec3 v = crowd_->velocity(agent.crowdIndex_);
   if (!agent.stopped_ && v.x * v.x + v.z * v.z > kFacingSpeed * kFacingSpeed) {
     // Yaw only: +z of the object points along the motion.
     t.setRotation(glm::angleAxis(std::atan2(v.x, v.z), glm::vec3(0.0f, 1.0f, 0.0f)));
@@ -340,27 +300,27 @@ void NavWorld::WriteBack(NavAgent& agent) {
 
 void NavWorld::AfterUpdate(float dt) {
   if (!Ready()) return;
-  for (NavAgent* a : agents_) {
-    if (a) FollowMovedObject(*a);
+  // By index: an agent placed again may take another slot.
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    if (NavAgent* a = agents_[i]) FollowMovedObject(*a);
   }
-  if (dt > 0.0f) crowd_->update(dt, nullptr);
-  for (NavAgent* a : agents_) {
+  if (dt > 0.0f) crowd_->Update(dt);
+  int replans = 0;
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    NavAgent* a = agents_[i];
     if (!a) continue;
     WriteBack(*a);
-    a->remainingFresh_ = false;
     if (!a->hasPath_ || a->stopped_) continue;
-    const glm::vec3 at = ToVec(crowd_->getAgent(a->crowdIndex_)->npos);
-    const float straight = glm::distance(at, a->destination_);
-    const bool near = straight < kDirectApproachRange + a->radius_;
+    if (!a->arrived_ && replans < kReplansPerFrame && crowd_->wantsPlan(a->crowdIndex_)) {
+      ++replans;
+      const glm::vec3 goal = a->destination_;
+      Plan(*a, goal);
+    }
+    const glm::vec3 at = crowd_->position(a->crowdIndex_);
+    const bool near = glm::distance(at, a->destination_) < kDirectApproachRange + a->radius_;
     if (near != a->nearGoal_) {
       a->nearGoal_ = near;
       PushParams(*a);
-    }
-    if (!a->arrived_) {
-      // The path is never shorter than the straight line: most agents are decided here.
-      if (straight > a->stoppingDistance_ + kArrivalEpsilon) continue;
-    } else if (glm::distance(at, a->checkedAt_) <= kMovedEpsilon) {
-      continue;  // an arrived agent nobody pushed
     }
     RefreshArrival(*a);
   }

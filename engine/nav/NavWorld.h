@@ -1,9 +1,10 @@
 // The scene's navigation: collects the NavSurface and NavObstacle boxes when the scene has been
 // built, bakes them into a navmesh while the scene loads (off the main thread in a background
 // load), and then runs the crowd of NavAgents once a frame, after Update, writing each agent's
-// position back to its object.
+// position back to its object. The crowd grows with the agents the scene really has.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,9 +14,7 @@
 
 #include "engine/core/SceneSystem.h"
 #include "engine/nav/NavBakeSettings.h"
-
-class dtCrowd;
-struct dtCrowdAgentParams;
+#include "engine/nav/NavCrowd.h"
 
 namespace engine {
 
@@ -25,8 +24,6 @@ class NavMesh;
 
 class NavWorld : public SceneSystem {
  public:
-  static constexpr int kMaxAgents = 2500;
-
   explicit NavWorld(Scene& scene);
   ~NavWorld() override;
   NavWorld(const NavWorld&) = delete;
@@ -34,6 +31,10 @@ class NavWorld : public SceneSystem {
 
   // How the scene's navmesh is baked; change it in the scene builder, before the load prepares.
   NavBakeSettings& bakeSettings() { return settings_; }
+  // Where baked meshes are kept between runs (one file per scene, rebaked when the scene's boxes
+  // or the settings change). By default a "navmesh" folder beside the profile file; none for a
+  // profile that lives in memory. Set it in the scene builder; empty: always bake.
+  void setCacheFolder(std::filesystem::path folder);
 
   // True once the navmesh is baked and the scene runs.
   bool baked();
@@ -52,9 +53,6 @@ class NavWorld : public SceneSystem {
  private:
   friend class NavAgent;
   struct Baked;
-  struct CrowdFree {
-    void operator()(dtCrowd* crowd) const;
-  };
 
   bool Ready();
   void NotBakedOnce();
@@ -62,7 +60,7 @@ class NavWorld : public SceneSystem {
   bool Place(NavAgent& agent, const glm::vec3& position);
   void Remove(NavAgent& agent);
   bool Plan(NavAgent& agent, const glm::vec3& target);
-  static void FillParams(const NavAgent& agent, dtCrowdAgentParams* params);
+  static NavCrowd::Params ParamsOf(const NavAgent& agent);
   void PushParams(const NavAgent& agent);
   void Halt(const NavAgent& agent);
   float Remaining(const NavAgent& agent);
@@ -75,10 +73,13 @@ class NavWorld : public SceneSystem {
 
   Scene& scene_;
   NavBakeSettings settings_;
+  std::filesystem::path cacheFolder_;
+  bool cacheFolderSet_ = false;
   std::shared_ptr<Baked> pending_;  // filled by the bake job, taken over once the scene runs
   std::unique_ptr<NavMesh> mesh_;
-  std::unique_ptr<dtCrowd, CrowdFree> crowd_;
+  std::unique_ptr<NavCrowd> crowd_;
   std::vector<NavAgent*> agents_;  // by crowd slot
+  std::vector<glm::vec3> corners_;  // scratch for planning
   int agentCount_ = 0;
   bool warnedNotBaked_ = false;
 };

@@ -45,6 +45,14 @@ constexpr int kTriggerMask = kBodyGroup | kKinematicGroup;
 // Rays travel as bodies do, and pass through trigger volumes.
 constexpr int kRayGroup = kBodyGroup;
 constexpr int kRayMask = kBodyGroup | kStaticGroup | kKinematicGroup;
+// A moving collider's box in the pair search is stretched ahead of it by this many of its own
+// half sizes, so a walker is filed again only every few steps instead of every one (the pair
+// search then finds a few more candidates, which the exact test throws out).
+constexpr float kBoundsPrediction = 3.0f;
+// A moving collider further than this (beyond its own size) from every body and trigger volume
+// leaves the pair search until one comes near: nothing there could meet it. Wide enough that
+// neither side crosses it within one step at the game's speeds.
+constexpr float kWakeDistance = 3.0f;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -73,6 +81,8 @@ struct ColliderEntry : Proxy {
   std::unique_ptr<btCollisionObject> standalone;  // null while part of a body
   BodyEntry* body = nullptr;
   size_t movingSlot = SIZE_MAX;
+  bool parked = false;   // out of the Bullet world while nothing that could meet it is near
+  float reach = 0.0f;    // from the object's origin to the far side of its shape
   std::vector<uint64_t> inside;  // a trigger volume's visitors at the last step, by serial, sorted
   bool warnedPose = false;
 };
@@ -128,6 +138,7 @@ struct PhysicsWorld::Impl {
     world->setGravity(kGravity);
     // Static colliders sleep and keep the bounds they came with; everything else is awake.
     world->setForceUpdateAllAabbs(false);
+    static_cast<btDbvtBroadphase*>(broadphase.get())->setVelocityPrediction(kBoundsPrediction);
   }
 
   ~Impl() {
@@ -177,6 +188,10 @@ struct PhysicsWorld::Impl {
     e.figures = e.collider->Figures(scale);
     e.offset = e.collider->center * scale;
     e.shape = e.collider->MakeShape(e.figures);
+    btVector3 centre;
+    btScalar radius = 0.0f;
+    e.shape->getBoundingSphere(centre, radius);
+    e.reach = radius + centre.length() + glm::length(e.offset);
   }
 
   void MakeStandalone(ColliderEntry& e) {
@@ -214,7 +229,8 @@ struct PhysicsWorld::Impl {
 
   void DropStandalone(ColliderEntry& e) {
     if (!e.standalone) return;
-    world->removeCollisionObject(e.standalone.get());
+    if (!e.parked) world->removeCollisionObject(e.standalone.get());
+    e.parked = false;
     e.standalone.reset();
     if (e.movingSlot != SIZE_MAX) {
       moving[e.movingSlot] = moving.back();
@@ -399,9 +415,76 @@ struct PhysicsWorld::Impl {
 
   // --- Steps, triggers, rays --------------------------------------------------------------------
 
-  void SyncFromObjects() {
+  // A ray about to be cast: the colliders near it must be in the world.
+  struct Segment {
+    btVector3 from, to;
+  };
+
+  // Brings Bullet's copies up to date with the objects. A moving collider far from every body
+  // and trigger volume (and from `ray`, when one is about to be cast) is parked instead: taken
+  // out of the world.
+  void SyncFromObjects(const Segment* ray = nullptr) {
     for (BodyEntry* b : bodyOrder) PrepareBody(*b);
-    for (ColliderEntry* e : moving) Follow(*e);
+    watchers.clear();
+    for (BodyEntry* b : bodyOrder) watchers.push_back(BoundsOf(*b->body));
+    for (ColliderEntry* e : triggers) {
+      if (e->movingSlot != SIZE_MAX) Follow(*e);
+      watchers.push_back(BoundsOf(*e->standalone));
+    }
+    for (ColliderEntry* e : moving) {
+      if (e->collider->isTrigger) continue;
+      if (Near(*e) || (ray && NearSegment(*e, *ray))) {
+        if (e->parked) Unpark(*e);
+        else Follow(*e);
+      } else if (!e->parked) {
+        world->removeCollisionObject(e->standalone.get());
+        e->parked = true;
+      }
+    }
+  }
+
+  struct Bounds {
+    btVector3 min, max;
+  };
+  static Bounds BoundsOf(const btCollisionObject& o) {
+    Bounds b;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), b.min, b.max);
+    return b;
+  }
+
+  bool Near(const ColliderEntry& e) const {
+    const btVector3 p = ToBt(e.object->transform().position());
+    const float reach = e.reach + kWakeDistance;
+    for (const Bounds& w : watchers) {
+      if (p.x() > w.min.x() - reach && p.x() < w.max.x() + reach && p.y() > w.min.y() - reach &&
+          p.y() < w.max.y() + reach && p.z() > w.min.z() - reach && p.z() < w.max.z() + reach) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  static bool NearSegment(const ColliderEntry& e, const Segment& ray) {
+    const btVector3 p = ToBt(e.object->transform().position());
+    const btVector3 d = ray.to - ray.from;
+    const btScalar dd = d.length2();
+    const btScalar t = dd > 0.0f ? std::clamp((p - ray.from).dot(d) / dd, btScalar(0), btScalar(1)) : 0.0f;
+    const btScalar reach = e.reach + kWakeDistance;
+    return (ray.from + d * t - p).length2() <= reach * reach;
+  }
+
+  void Unpark(ColliderEntry& e) {
+    e.parked = false;
+    const glm::vec3 scale = e.object->transform().lossyScale();
+    if (e.collider->Figures(scale) != e.figures) {
+      Reshape(e, scale);
+      e.standalone->setCollisionShape(e.shape.get());
+    }
+    e.offset = e.collider->center * scale;
+    const btTransform pose = PoseOf(e.object->transform(), e.offset);
+    if (Finite(ToGlm(pose.getOrigin()))) e.standalone->setWorldTransform(pose);
+    world->addCollisionObject(e.standalone.get(), kKinematicGroup, kKinematicMask);
+    e.standalone->forceActivationState(DISABLE_DEACTIVATION);
   }
 
   // Whether Bullet's last narrow phase found the two overlapping.
@@ -451,10 +534,11 @@ struct PhysicsWorld::Impl {
     if (!Finite(ray.origin) || !Finite(ray.direction) || glm::length(ray.direction) < 1e-6f) return std::nullopt;
     if (!(maxDistance > 0.0f)) return std::nullopt;
     const float length = std::min(maxDistance, kLongestRay);
-    SyncFromObjects();
-    world->updateAabbs();
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + glm::normalize(ray.direction) * length);
+    const Segment segment{from, to};
+    SyncFromObjects(&segment);
+    world->updateAabbs();
     btCollisionWorld::ClosestRayResultCallback result(from, to);
     result.m_collisionFilterGroup = kRayGroup;
     result.m_collisionFilterMask = kRayMask;
@@ -485,6 +569,7 @@ struct PhysicsWorld::Impl {
   std::vector<BodyEntry*> bodyOrder;     // in order of appearance
   uint64_t nextSerial = 1;
   btManifoldArray manifolds;  // scratch
+  std::vector<Bounds> watchers;  // scratch: bodies and trigger volumes, as of this step
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {

@@ -63,6 +63,44 @@ TEST_F(LaunchTest, OwnedDogLaunchesWithTheBoardsFiguresInTheSharedState) {
   EXPECT_EQ(h.scene().name(), "Play");
 }
 
+// A mission whose city cannot be prepared: the board comes back with the reason.
+struct UnpreparableCity : engine::SceneSystem {
+  explicit UnpreparableCity(engine::Scene&) {}
+  engine::PrepareJob Prepare() override {
+    return [](const engine::PrepareReport& report) { report.Fail("its streets could not be mapped"); };
+  }
+};
+
+TEST_F(LaunchTest, AMissionThatCannotBePreparedBringsTheBoardBackAndSaysWhy) {
+  h.engine.scenes().Register("Play", [](engine::Scene& s) { s.System<UnpreparableCity>(); });
+  h.engine.store().SetInt("ChoiceDog", 1);
+  GoPlay& g = Build(GoPlay::kEasy, {"8", "1", "1", "0", "0", "-2"});
+  engine::Object& notice = h.scene().CreateObject("LoadFailed");
+  notice.SetActive(false);
+  g.LoadFailed = &notice;
+  g.LoadFailedText = &notice.AddComponent<engine::Label>("");
+  g.ClickStart();
+  for (int i = 0; i < 2000 && !notice.activeSelf(); ++i) {
+    h.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(notice.activeSelf());
+  EXPECT_EQ(g.LoadFailedText->text(), "The mission could not start: its streets could not be mapped");
+  EXPECT_EQ(h.scene().name(), "Main");
+  EXPECT_TRUE(g.MainCamera->activeSelf());
+  EXPECT_FALSE(g.LoadingSceneCamera->activeSelf());
+  h.Seconds(4.1f);
+  EXPECT_FALSE(notice.activeSelf());
+  // The board works again: a second tap starts a new load.
+  h.engine.scenes().Register("Play", [](engine::Scene& s) { s.CreateObject("Rig"); });
+  g.ClickStart();
+  for (int i = 0; i < 2000 && h.scene().name() == "Main"; ++i) {
+    h.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(h.scene().name(), "Play");
+}
+
 TEST_F(LaunchTest, UnownedOrInvalidDogShowsTheNoticeForOneSecondFromTheFirstTap) {
   struct Case {
     int choice;  // 0: the key is missing

@@ -8,6 +8,7 @@
 #include "engine/ads/AdOverlayLayer.h"
 #include "engine/ads/AdsCommands.h"
 #include "engine/ads/OfflineAds.h"
+#include "engine/app/App.h"
 #include "engine/app/FrontEnd.h"
 #include "engine/app/InputCommands.h"
 #include "engine/app/RenderCommands.h"
@@ -43,10 +44,8 @@ StressGame::StressGame(uint32_t seed, const std::filesystem::path& profile, cons
   engine_ = std::make_unique<engine::Engine>(seed);
   engine::Engine& e = *engine_;
   e.SetStore(std::move(store));
-  e.Provide<engine::SettingsService>(std::make_unique<engine::SettingsService>(settings));
-  e.Provide<engine::AudioDevice>(std::make_unique<engine::RecordingAudio>());
-  e.Provide<engine::AdServices>(std::make_unique<engine::OfflineAds>(e, /*overlays=*/false));
-  e.scenes().SetSceneSetup([](engine::Scene& scene) { scene.System<engine::AdOverlayLayer>(); });
+  engine::ProvideGameServices(e, settings, /*headless=*/true);
+  engine::ProvideHeadlessDevices(e);
   RegisterDataCenterFields(e.fields());
   scenes::RegisterAll(e);
   e.scenes().setWaitForBackgroundLoads(true);

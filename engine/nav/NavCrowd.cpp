@@ -1,0 +1,313 @@
+#include "engine/nav/NavCrowd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+namespace engine {
+namespace {
+// Neighbour grid cell (metres): a walker looks at the 3 x 3 cells round its own.
+constexpr float kCell = 3.0f;
+// Others within this many radii steer a walker (never further than a cell reaches).
+constexpr float kRangeRadii = 6.0f;
+// A walker heeds at most this many neighbours; in a throng the nearest ones matter.
+constexpr int kMaxNeighbours = 8;
+// Seconds ahead a walker looks for someone coming at it.
+constexpr float kHorizon = 2.0f;
+// Room kept between two walkers passing each other, on top of their radii.
+constexpr float kPassingRoom = 0.3f;
+// How hard a walker steps aside, and how hard it leans away from someone close.
+constexpr float kSideWeight = 1.5f;
+constexpr float kSeparationWeight = 1.0f;
+// A corner counts as reached this close; one the walker is already past counts within kCornerPast.
+constexpr float kCornerReach = 0.25f;
+constexpr float kCornerPast = 2.0f;
+// Without this much headway over kHeadwaySeconds a walker asks to be planned again.
+constexpr float kHeadway = 0.5f;
+constexpr float kHeadwaySeconds = 2.0f;
+
+float Flat(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+glm::vec3 FlatOf(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
+
+uint32_t CellHash(int cx, int cz) {
+  return static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
+}
+int CellCoord(float v) { return static_cast<int>(std::floor(v / kCell)); }
+}  // namespace
+
+int NavCrowd::Add(const NavMesh::Point& at, const Params& params) {
+  int slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<int>(walkers_.size());
+    walkers_.emplace_back();
+  }
+  Walker& w = walkers_[static_cast<size_t>(slot)];
+  w = Walker{};
+  w.used = true;
+  w.pos = at.position;
+  w.ref = at.ref;
+  w.params = params;
+  return slot;
+}
+
+void NavCrowd::Remove(int slot) {
+  Walker& w = walkers_[static_cast<size_t>(slot)];
+  if (!w.used) return;
+  w.used = false;
+  w.corners.clear();
+  w.after.clear();
+  free_.push_back(slot);
+}
+
+void NavCrowd::SetParams(int slot, const Params& params) { walkers_[static_cast<size_t>(slot)].params = params; }
+
+void NavCrowd::SetPath(int slot, const std::vector<glm::vec3>& corners, const glm::vec3& goal, bool complete) {
+  Walker& w = walkers_[static_cast<size_t>(slot)];
+  w.corners = corners;
+  w.goal = goal;
+  w.complete = complete && !corners.empty();
+  w.hasPath = true;
+  w.wantsPlan = false;
+  w.next = 0;
+  w.last = static_cast<int>(corners.size()) - 1;
+  w.after.assign(corners.size(), 0.0f);
+  float tail = (w.complete || corners.empty()) ? 0.0f : glm::distance(corners.back(), goal);
+  for (size_t i = corners.size(); i-- > 0;) {
+    w.after[i] = tail;
+    if (i > 0) tail += glm::distance(corners[i], corners[i - 1]);
+  }
+  if (w.last >= 0) {
+    w.corner = w.corners[0];
+    w.cornerAfter = w.after[0];
+  }
+  w.left = Measure(w);
+  w.best = w.left;
+  w.sinceHeadway = 0.0f;
+}
+
+void NavCrowd::ClearPath(int slot) {
+  Walker& w = walkers_[static_cast<size_t>(slot)];
+  w.hasPath = false;
+  w.wantsPlan = false;
+  w.last = -1;
+  w.corners.clear();
+  w.after.clear();
+}
+
+void NavCrowd::Halt(int slot) { walkers_[static_cast<size_t>(slot)].vel = glm::vec3(0.0f); }
+
+NavMesh::Point NavCrowd::point(int slot) const {
+  const Walker& w = walkers_[static_cast<size_t>(slot)];
+  return {w.ref, w.pos};
+}
+
+float NavCrowd::Remaining(int slot) const {
+  const Walker& w = walkers_[static_cast<size_t>(slot)];
+  return w.hasPath ? w.left : 0.0f;
+}
+
+float NavCrowd::Measure(const Walker& w) {
+  if (!w.hasPath) return 0.0f;
+  if (w.last < 0) return glm::distance(w.pos, w.goal);
+  return glm::distance(w.pos, w.corner) + w.cornerAfter;
+}
+
+void NavCrowd::AdvanceCorners(Walker& w) {
+  const int last = w.last;
+  while (w.next < last) {
+    const glm::vec3& c = w.corner;
+    const glm::vec3 off = FlatOf(w.pos - c);
+    const float d = Flat(off);
+    if (d >= kCornerPast) break;
+    if (d > kCornerReach) {
+      // Shoved round the corner without touching it: past it both along the way in and the way out.
+      const glm::vec3 in = w.next > 0 ? c - w.corners[static_cast<size_t>(w.next - 1)] : off * -1.0f;
+      const glm::vec3 out = w.corners[static_cast<size_t>(w.next + 1)] - c;
+      if (glm::dot(off, FlatOf(in)) <= 0.0f || glm::dot(off, FlatOf(out)) <= 0.0f) break;
+    }
+    ++w.next;
+    w.corner = w.corners[static_cast<size_t>(w.next)];
+    w.cornerAfter = w.after[static_cast<size_t>(w.next)];
+  }
+  if (!w.complete && w.next == last && last >= 0 && Flat(w.pos - w.corner) <= kCornerReach) {
+    w.wantsPlan = true;  // the end of the line so far: the rest is planned from here
+  }
+}
+
+void NavCrowd::BuildGrid() {
+  const size_t n = walkers_.size();
+  size_t buckets = 16;
+  while (buckets < n * 2) buckets <<= 1;
+  cellMask_ = static_cast<uint32_t>(buckets - 1);
+  cellOf_.resize(n);
+  cellStart_.assign(buckets + 1, 0);
+  sorted_.resize(n);
+  packed_.resize(n);
+  packedOf_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Walker& w = walkers_[i];
+    const uint32_t h = w.used ? (CellHash(CellCoord(w.pos.x), CellCoord(w.pos.z)) & cellMask_) : UINT32_MAX;
+    cellOf_[i] = h;
+    if (w.used) ++cellStart_[h + 1];
+  }
+  for (size_t b = 0; b < buckets; ++b) cellStart_[b + 1] += cellStart_[b];
+  std::vector<uint32_t>& fill = cellOf_;  // reuse: the write cursor is start + placed so far
+  std::vector<uint32_t> cursor(cellStart_.begin(), cellStart_.end() - 1);
+  for (size_t i = 0; i < n; ++i) {
+    if (fill[i] == UINT32_MAX) continue;
+    const uint32_t k = cursor[fill[i]]++;
+    sorted_[k] = static_cast<int>(i);
+    const Walker& w = walkers_[i];
+    packed_[k] = {w.pos.x, w.pos.z, w.vel.x, w.vel.z, w.pos.x, w.pos.z, w.params.radius, static_cast<int>(i),
+                  w.params.stopped};
+    packedOf_[i] = k;
+  }
+}
+
+// The velocity the walker wants: along its line at its speed, bent aside for those coming at
+// it and away from those too close.
+glm::vec3 NavCrowd::Steer(int self, const Walker& w) const {
+  if (!w.hasPath || w.last < 0 || w.params.speed <= 0.0f) return glm::vec3(0.0f);
+  const glm::vec3& corner = w.corner;
+  const glm::vec3 to = FlatOf(corner - w.pos);
+  const float dist = Flat(to);
+  const bool last = w.next == w.last;
+  if (dist < 1e-4f) return glm::vec3(0.0f);
+  const glm::vec3 dir = to / dist;
+  float speed = w.params.speed;
+  // Brake into the end of the line rather than overshoot it.
+  if (last && w.complete) speed = std::min(speed, std::sqrt(2.0f * std::max(w.params.acceleration, 0.1f) * dist));
+  if (w.params.directApproach) return dir * speed;
+
+  const glm::vec3 right(dir.z, 0.0f, -dir.x);
+  const glm::vec3 want = dir * speed;
+  const float range = w.params.radius * kRangeRadii;
+  glm::vec3 bend(0.0f);
+  int seen = 0;
+  const int cx = CellCoord(w.pos.x), cz = CellCoord(w.pos.z);
+  for (int dz = -1; dz <= 1 && seen < kMaxNeighbours; ++dz) {
+    for (int dx = -1; dx <= 1 && seen < kMaxNeighbours; ++dx) {
+      const uint32_t h = CellHash(cx + dx, cz + dz) & cellMask_;
+      for (uint32_t k = cellStart_[h]; k < cellStart_[h + 1] && seen < kMaxNeighbours; ++k) {
+        const Packed& o = packed_[k];
+        if (o.slot == self) continue;
+        const glm::vec3 rel(o.x - w.pos.x, 0.0f, o.z - w.pos.z);
+        const float d = Flat(rel);
+        if (d > range || d < 1e-5f) continue;
+        ++seen;
+        const float room = w.params.radius + o.radius + kPassingRoom;
+        if (d < room) bend -= rel / d * ((1.0f - d / room) * kSeparationWeight);
+        // Someone whose way crosses ours within the horizon: step to the side away from where
+        // we would meet, to the right when we would meet head on.
+        const glm::vec3 closing = want - glm::vec3(o.vx, 0.0f, o.vz);
+        const float cc = glm::dot(closing, closing);
+        if (cc < 1e-4f || glm::dot(rel, dir) <= 0.0f) continue;
+        const float t = glm::dot(rel, closing) / cc;
+        if (t <= 0.0f || t >= kHorizon) continue;
+        const glm::vec3 miss = rel - closing * t;
+        const float missBy = Flat(miss);
+        if (missBy >= room) continue;
+        const float side = glm::dot(miss, right);
+        const float away = std::abs(side) < 0.05f * room ? 1.0f : (side > 0.0f ? -1.0f : 1.0f);
+        bend += right * (away * kSideWeight * (1.0f - t / kHorizon) * (1.0f - missBy / room));
+      }
+    }
+  }
+  glm::vec3 v = dir + bend;
+  const float len = Flat(v);
+  if (len < 1e-4f) return glm::vec3(0.0f);
+  return v / len * speed;
+}
+
+void NavCrowd::Update(float dt) {
+  if (!(dt > 0.0f)) return;
+  BuildGrid();
+  const size_t n = walkers_.size();
+  target_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    Walker& w = walkers_[i];
+    if (!w.used) continue;
+    if (w.params.stopped) {
+      target_[i] = w.pos;
+      continue;
+    }
+    if (w.hasPath) AdvanceCorners(w);
+    const glm::vec3 desired = Steer(static_cast<int>(i), w);
+    glm::vec3 dv = desired - w.vel;
+    dv.y = 0.0f;
+    const float maxDv = w.params.acceleration * dt;
+    const float l = Flat(dv);
+    if (l > maxDv && l > 0.0f) dv *= maxDv / l;
+    w.vel += dv;
+    glm::vec3 step = w.vel * dt;
+    // Never past the end of the line in one step.
+    if (w.hasPath && w.complete && w.next == w.last) {
+      const float left = Flat(w.corner - w.pos);
+      const float s = Flat(step);
+      if (s > left && s > 0.0f) step *= left / s;
+    }
+    target_[i] = w.pos + step;
+    Packed& me = packed_[packedOf_[i]];
+    me.tx = target_[i].x;
+    me.tz = target_[i].z;
+  }
+  // Walkers that overlap after the step are pushed apart; a stopped one does not give way.
+  for (size_t i = 0; i < n; ++i) {
+    Walker& w = walkers_[i];
+    if (!w.used || w.params.stopped) continue;
+    glm::vec3 push(0.0f);
+    const int cx = CellCoord(w.pos.x), cz = CellCoord(w.pos.z);
+    const glm::vec3 mine = target_[i];  // everyone is pushed from where the others meant to be
+    int seen = 0;
+    for (int dz = -1; dz <= 1; ++dz) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const uint32_t h = CellHash(cx + dx, cz + dz) & cellMask_;
+        for (uint32_t k = cellStart_[h]; k < cellStart_[h + 1] && seen < kMaxNeighbours; ++k) {
+          const Packed& o = packed_[k];
+          const size_t j = static_cast<size_t>(o.slot);
+          if (j == i) continue;
+          const glm::vec3 rel(mine.x - o.tx, 0.0f, mine.z - o.tz);
+          const float d = Flat(rel);
+          const float reach = w.params.radius + o.radius;
+          if (d >= reach) continue;
+          ++seen;
+          const float share = o.stopped ? 1.0f : 0.5f;
+          // Two on the same spot part along any fixed line, the lower slot to one side.
+          const glm::vec3 away = d > 1e-4f ? rel / d : glm::vec3(i < j ? 1.0f : -1.0f, 0.0f, 0.0f);
+          push += away * ((reach - d) * share);
+        }
+      }
+    }
+    target_[i] += push;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    Walker& w = walkers_[i];
+    if (!w.used || w.params.stopped) continue;
+    const glm::vec3 move = target_[i] - w.pos;
+    if (move.x * move.x + move.z * move.z > 1e-10f) {
+      const NavMesh::Point to = mesh_.MoveAlong({w.ref, w.pos}, target_[i]);
+      w.pos = to.position;
+      w.ref = to.ref;
+    }
+    if (!w.hasPath) continue;
+    const float left = w.left = Measure(w);
+    if (w.params.speed <= 0.0f) continue;
+    if (left < w.best - kHeadway) {
+      w.best = left;
+      w.sinceHeadway = 0.0f;
+    } else if ((w.sinceHeadway += dt) > kHeadwaySeconds) {
+      // Held up by others with the way ahead clear: planning again would change nothing.
+      if (w.last >= 0 && !mesh_.InSight({w.ref, w.pos}, w.corner)) {
+        w.wantsPlan = true;
+      }
+      w.best = left;
+      w.sinceHeadway = 0.0f;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+// The walkers of one navmesh, stepped together once a frame. Each walker follows the corners of
+// its planned line, steers round the others near it (a neighbour grid, a side step for those
+// coming at it, a push apart for those touching it) and slides along the mesh, so it never
+// leaves the walkable area. Stopped walkers are rocks: nobody moves them, everybody goes round.
+// The remaining distance is kept as the walk goes: the line from here to the next corner plus
+// the length of the corners after it, so reading it costs nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+class NavCrowd {
+ public:
+  struct Params {
+    float radius = 0.5f;
+    float speed = 0.0f;         // 0: holding still (it may still be shoved)
+    float acceleration = 100.0f;
+    bool stopped = false;       // held in place: never moved, never shoved
+    bool directApproach = false;  // near the goal: walks straight in, no side steps
+  };
+
+  explicit NavCrowd(const NavMesh& mesh) : mesh_(mesh) {}
+
+  // A new walker standing at `at` (a point on the mesh); its slot.
+  int Add(const NavMesh::Point& at, const Params& params);
+  void Remove(int slot);
+  void SetParams(int slot, const Params& params);
+  // The line to walk: its corners (the last one the goal when `complete`) toward `goal`.
+  void SetPath(int slot, const std::vector<glm::vec3>& corners, const glm::vec3& goal, bool complete);
+  void ClearPath(int slot);
+  // Drops all speed at once.
+  void Halt(int slot);
+
+  void Update(float dt);
+
+  const glm::vec3& position(int slot) const { return walkers_[static_cast<size_t>(slot)].pos; }
+  const glm::vec3& velocity(int slot) const { return walkers_[static_cast<size_t>(slot)].vel; }
+  NavMesh::Point point(int slot) const;
+  // Walking length left to the goal; 0 without a path.
+  float Remaining(int slot) const;
+  // The walker has run out of line short of its goal, or has made no headway for a while: its
+  // owner should plan it again from where it stands. Cleared by SetPath.
+  bool wantsPlan(int slot) const { return walkers_[static_cast<size_t>(slot)].wantsPlan; }
+  int count() const { return static_cast<int>(walkers_.size() - free_.size()); }
+
+ private:
+  struct Walker {
+    glm::vec3 pos{0.0f};
+    glm::vec3 vel{0.0f};
+    dtPolyRef ref = 0;
+    Params params;
+    bool used = false;
+    bool hasPath = false;
+    bool complete = false;
+    bool wantsPlan = false;
+    int next = 0;                 // index of the corner walked toward
+    int last = -1;                // index of the last corner (-1: none)
+    glm::vec3 corner{0.0f};       // corners[next] and after[next], kept at hand
+    float cornerAfter = 0.0f;
+    std::vector<glm::vec3> corners;
+    std::vector<float> after;     // length of the line from each corner to the goal
+    glm::vec3 goal{0.0f};
+    float left = 0.0f;            // remaining distance, as of the last step or plan
+    float best = 0.0f;            // least remaining distance seen since the last headway check
+    float sinceHeadway = 0.0f;    // seconds without headway
+  };
+
+  static float Measure(const Walker& w);
+  void BuildGrid();
+  void AdvanceCorners(Walker& w);
+  glm::vec3 Steer(int self, const Walker& w) const;
+
+  const NavMesh& mesh_;
+  std::vector<Walker> walkers_;
+  std::vector<int> free_;
+  // Neighbour grid, rebuilt every frame: walkers sorted by cell, a cell's run by hash.
+  std::vector<uint32_t> cellOf_;
+  std::vector<uint32_t> cellStart_;
+  std::vector<int> sorted_;
+  // What neighbours read of each other, in grid order, so a cell's walkers lie side by side.
+  struct Packed {
+    float x, z, vx, vz, tx, tz, radius;
+    int slot;
+    bool stopped;
+  };
+  std::vector<Packed> packed_;
+  std::vector<uint32_t> packedOf_;  // by slot
+  uint32_t cellMask_ = 0;
+  std::vector<glm::vec3> target_;  // scratch: where each walker means to be after the step
+};
+
+}  // namespace engine

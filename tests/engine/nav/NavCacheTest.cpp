@@ -1,0 +1,137 @@
+// The kept navmesh: a scene that has not changed loads the mesh it baked before; changed boxes or
+// bake settings bake it again; a damaged file is never trusted.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/nav/NavTestCity.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/store/StoreTestSupport.h"
+#include "support/Harness.h"
+
+namespace {
+
+using nav_test::AddBox;
+using nav_test::AddGround;
+using store_test::LogCapture;
+using store_test::TempDir;
+using testing_support::Harness;
+
+struct Variant {
+  float wallX = 0.0f;    // where the wall across the ground stands
+  float cellSize = 0.3f;
+};
+
+// Loads a 60 m square with a wall across it, keeping the mesh in `folder` (none: always bake),
+// and measures the walk round the wall.
+float WalkRoundTheWall(const Variant& v, const std::optional<std::filesystem::path>& folder) {
+  Harness h;
+  h.Load([&](engine::Scene& s) {
+    auto& nav = s.System<engine::NavWorld>();
+    nav.setCacheFolder(folder.value_or(std::filesystem::path()));
+    nav.bakeSettings().cellSize = v.cellSize;
+    AddGround(s, {-30, -30}, {30, 30});
+    AddBox(s, "Wall", {v.wallX, 2, 0}, {20, 4, 4});
+  });
+  const std::optional<float> length = h.scene().System<engine::NavWorld>().PathLength({0, 0, -10}, {0, 0, 10});
+  return length.value_or(-1.0f);
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(NavCacheTest, UnchangedSceneLoadsTheKeptMeshAndChangedBoxesOrSettingsBakeAgain) {
+  struct Case {
+    const char* name;
+    Variant second;
+    bool rebakes;
+  };
+  const Case cases[] = {
+      {"nothing changed", {}, false},
+      {"the wall moved", {6.0f, 0.3f}, true},
+      {"a finer grid", {0.0f, 0.2f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::filesystem::path file = dir / "Test.navmesh";
+    const float first = WalkRoundTheWall({}, dir.path());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const std::string kept = Bytes(file);
+    const auto keptAt = std::filesystem::last_write_time(file);
+
+    LogCapture log;
+    const float second = WalkRoundTheWall(c.second, dir.path());
+    EXPECT_NEAR(second, WalkRoundTheWall(c.second, std::nullopt), 1e-3f) << "the walk matches a fresh bake";
+    if (c.rebakes) {
+      EXPECT_NE(Bytes(file), kept);
+      EXPECT_GT(std::abs(second - first), 0.01f);
+    } else {
+      EXPECT_EQ(Bytes(file), kept);
+      EXPECT_EQ(std::filesystem::last_write_time(file), keptAt) << "loaded, not baked and written again";
+      EXPECT_FLOAT_EQ(second, first);
+    }
+    EXPECT_TRUE(log.lines.empty());
+  }
+}
+
+TEST(NavCacheTest, DamagedKeptMeshIsIgnoredWithOneLineAndBakedAgain) {
+  struct Case {
+    const char* name;
+    std::function<std::string(std::string)> damage;
+  };
+  const Case cases[] = {
+      {"a byte flipped inside a tile", [](std::string b) { b[b.size() / 2] ^= 0x5a; return b; }},
+      {"cut in half", [](std::string b) { return b.substr(0, b.size() / 2); }},
+      {"the last byte lost", [](std::string b) { b.pop_back(); return b; }},
+      {"another file altogether", [](std::string) { return std::string("key = value\n"); }},
+      {"empty", [](std::string) { return std::string(); }},
+  };
+  const float expected = WalkRoundTheWall({}, std::nullopt);
+  ASSERT_GT(expected, 0.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::filesystem::path file = dir / "Test.navmesh";
+    WalkRoundTheWall({}, dir.path());
+    const std::string good = Bytes(file);
+    Write(file, c.damage(good));
+    {
+      LogCapture log;
+      EXPECT_NEAR(WalkRoundTheWall({}, dir.path()), expected, 1e-3f);
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].find("damaged"), std::string::npos) << log.lines[0];
+      EXPECT_NE(log.lines[0].find(file.string()), std::string::npos) << log.lines[0];
+    }
+    // Baked again and kept: the next load is quiet and uses it.
+    EXPECT_EQ(Bytes(file), good);
+    LogCapture log;
+    EXPECT_NEAR(WalkRoundTheWall({}, dir.path()), expected, 1e-3f);
+    EXPECT_TRUE(log.lines.empty());
+  }
+}
+
+TEST(NavCacheTest, UnwritableFolderStillBakesAndSaysSoOnce) {
+  TempDir dir;
+  const std::filesystem::path blocker = dir / "file";
+  Write(blocker, "not a folder");
+  LogCapture log;
+  EXPECT_NEAR(WalkRoundTheWall({}, blocker / "navmesh"), WalkRoundTheWall({}, std::nullopt), 1e-3f);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("could not keep the navmesh"), std::string::npos) << log.lines[0];
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// Walkers among walkers: two meeting head on pass each other, and two throngs crossing through one
+// street both get through, without walking through each other or standing locked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavTestCity.h"
+#include "engine/nav/NavWorld.h"
+#include "support/Harness.h"
+
+namespace {
+
+using nav_test::AddBox;
+using nav_test::AddGround;
+using testing_support::Harness;
+
+struct Walker {
+  glm::vec3 from, to;
+  float speed;
+  float radius = 0.5f;
+};
+
+struct Street {
+  Harness h{5};
+  std::vector<engine::NavAgent*> agents;
+  // A street `width` wide from z = -30 to z = 30 between two long blocks, open ground at both ends.
+  Street(float width, const std::vector<Walker>& walkers) {
+    h.Load([&](engine::Scene& s) {
+      AddGround(s, {-30, -50}, {30, 50});
+      AddBox(s, "West", {-15 - width / 2, 2, 0}, {30, 4, 60});
+      AddBox(s, "East", {15 + width / 2, 2, 0}, {30, 4, 60});
+      for (const Walker& w : walkers) {
+        engine::Object& o = s.CreateObject("Walker");
+        o.transform().setPosition(w.from);
+        agents.push_back(&o.AddComponent<engine::NavAgent>());
+      }
+    });
+    for (size_t i = 0; i < walkers.size(); ++i) {
+      agents[i]->setSpeed(walkers[i].speed);
+      agents[i]->setRadius(walkers[i].radius);
+      agents[i]->setStoppingDistance(0.5f);
+      EXPECT_TRUE(agents[i]->SetDestination(walkers[i].to));
+    }
+  }
+  glm::vec3 at(size_t i) const { return agents[i]->object().transform().position(); }
+  bool arrived(size_t i) const { return agents[i]->remainingDistance() <= agents[i]->stoppingDistance(); }
+  // The deepest two walkers have gone into each other now, as a share of their radii.
+  float DeepestOverlap() const {
+    float worst = 0.0f;
+    for (size_t i = 0; i < agents.size(); ++i) {
+      for (size_t j = i + 1; j < agents.size(); ++j) {
+        const glm::vec3 d = at(i) - at(j);
+        const float reach = agents[i]->radius() + agents[j]->radius();
+        worst = std::max(worst, 1.0f - glm::length(glm::vec2(d.x, d.z)) / reach);
+      }
+    }
+    return worst;
+  }
+};
+
+TEST(NavCrowdTest, TwoWalkersMeetingHeadOnPassEachOther) {
+  struct Case {
+    const char* name;
+    float width;     // of the street they meet in
+    float sideways;  // how far the second starts off the first one's line
+    float speedA, speedB;
+  };
+  const Case cases[] = {
+      {"exactly head on", 6.0f, 0.0f, 4.0f, 4.0f},
+      {"a hair off the line", 6.0f, 0.05f, 4.0f, 4.0f},
+      {"a fast one and a slow one", 6.0f, 0.0f, 7.0f, 2.5f},
+      {"a street with room for two only", 2.4f, 0.0f, 4.0f, 4.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Street s(c.width, {{{0, 0, -20}, {0, 0, 20}, c.speedA}, {{c.sideways, 0, 20}, {c.sideways, 0, -20}, c.speedB}});
+    float worst = 0.0f;
+    int frames = 0;
+    while (!(s.arrived(0) && s.arrived(1)) && frames < 40 * 30) {
+      s.h.Frames(1);
+      ++frames;
+      worst = std::max(worst, s.DeepestOverlap());
+    }
+    EXPECT_TRUE(s.arrived(0)) << s.agents[0]->remainingDistance() << " m left";
+    EXPECT_TRUE(s.arrived(1)) << s.agents[1]->remainingDistance() << " m left";
+    // 40 m at the slower speed, and a little for stepping aside.
+    EXPECT_LT(static_cast<float>(frames) * Harness::kFrame, 40.0f / std::min(c.speedA, c.speedB) + 3.0f);
+    EXPECT_LT(worst, 0.25f) << "they walked into each other";
+  }
+}
+
+TEST(NavCrowdTest, TwoHundredWalkersCrossThroughOneStreetWithoutLockingUp) {
+  // A hundred at each end, in rows, each bound for the same spot at the far end.
+  std::vector<Walker> walkers;
+  for (int i = 0; i < 100; ++i) {
+    const float x = static_cast<float>(i % 10) * 1.2f - 5.4f;
+    const float z = 34.0f + static_cast<float>(i / 10) * 1.2f;
+    const float speed = 3.0f + static_cast<float>(i % 7) * 0.5f;
+    walkers.push_back({{x, 0, -z}, {x, 0, z}, speed, 0.4f});
+    walkers.push_back({{x, 0, z}, {x, 0, -z}, speed, 0.4f});
+  }
+  Street s(8.0f, walkers);
+  std::vector<bool> through(walkers.size(), false);
+  for (int frame = 0; frame < 40 * 60; ++frame) {
+    s.h.Frames(1);
+    for (size_t i = 0; i < walkers.size(); ++i) {
+      const glm::vec3 p = s.at(i);
+      // Never inside either block (the mesh keeps them a radius off the walls).
+      if (std::abs(p.z) < 30.0f) ASSERT_LT(std::abs(p.x), 4.0f + 0.05f) << "walker " << i << " in a block at frame " << frame
+                                             << " (z " << p.z << ")";
+      if (s.arrived(i)) through[i] = true;
+    }
+    if (std::all_of(through.begin(), through.end(), [](bool b) { return b; })) break;
+  }
+  for (size_t i = 0; i < walkers.size(); ++i) {
+    EXPECT_TRUE(through[i]) << "walker " << i << " still " << s.agents[i]->remainingDistance() << " m away, at z "
+                            << s.at(i).z;
+  }
+  EXPECT_LT(s.DeepestOverlap(), 0.5f);
+}
+
+}  // namespace
