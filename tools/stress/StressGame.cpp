@@ -96,4 +96,12 @@ long ResidentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+void RemoveProfileFiles(const std::filesystem::path& profile) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm", ".lock"}) {
+    std::filesystem::remove(std::filesystem::path(profile.string() + suffix), ec);
+  }
+  std::filesystem::remove_all(profile.parent_path() / "navmesh", ec);
+}
+
 }  // namespace stress

@@ -42,4 +42,8 @@ class StressGame {
 // Resident memory of this process, KiB (0 where it cannot be read).
 long ResidentKiB();
 
+// Removes a stress run's profile and everything the game keeps beside it (journal, lock, the
+// city's kept navmesh).
+void RemoveProfileFiles(const std::filesystem::path& profile);
+
 }  // namespace stress

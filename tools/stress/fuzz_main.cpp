@@ -105,12 +105,7 @@ int main(int argc, char** argv) {
     std::cerr << "dogwatch-fuzz: " << e.what() << " (the reproducer is kept in " << out.string() << ")\n";
     return 1;
   }
-  std::error_code ec;
-  fs::remove(profile, ec);
-  fs::remove(fs::path(profile.string() + "-journal"), ec);
-  fs::remove(fs::path(profile.string() + "-wal"), ec);
-  fs::remove(fs::path(profile.string() + "-shm"), ec);
-  fs::remove(fs::path(profile.string() + ".lock"), ec);
+  stress::RemoveProfileFiles(profile);
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("fuzz seed %u: %ld frames, %ld lines (%ld answered an error), %d rounds, %.1f s, %.0f frames/s\n", seed,

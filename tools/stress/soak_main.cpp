@@ -80,10 +80,10 @@ int main(int argc, char** argv) {
     }
   } catch (const std::exception& e) {
     std::cerr << "dogwatch-soak: " << e.what() << "\n";
-    fs::remove(profile);
+    stress::RemoveProfileFiles(profile);
     return 1;
   }
-  fs::remove(profile);
+  stress::RemoveProfileFiles(profile);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const double growth = first > 0 ? 100.0 * static_cast<double>(last - first) / static_cast<double>(first) : 0.0;
   std::printf("soak: %ld missions in %.1f s; resident memory %+.2f %% after the first report\n", missions, seconds,
