@@ -21,19 +21,19 @@ constexpr uint32_t kLayoutSeed = 20261223;  // the same surroundings in every mi
 // How far out the surroundings go: past what the camera sees from the wall, into the fog.
 constexpr float kReach = 160.0f;
 // The wall: a stone parapet under a railing, solid up to well over the rig.
-constexpr float kWallThickness = 1.0f;
-constexpr float kParapetHeight = 1.0f;
-constexpr float kRailHeight = 1.9f;
+constexpr float kWallThickness = 2.0f;
+constexpr float kParapetHeight = 1.2f;
+constexpr float kRailHeight = 2.1f;
 constexpr float kSolidHeight = 3.0f;
 constexpr float kPostSpacing = 4.0f;
 // The town outside: a ring road first, then blocks.
-constexpr float kRingRoad = 18.0f;
+constexpr float kRingRoad = 8.0f;
 constexpr float kBlockPitch = 36.0f;
 constexpr float kStreet = 10.0f;
 
 constexpr vec4 kStone{0.78f, 0.74f, 0.68f, 1};
 constexpr vec4 kRail{0.2f, 0.24f, 0.3f, 1};
-constexpr vec4 kWater{0.22f, 0.5f, 0.78f, 1};
+constexpr vec4 kWater{0.1f, 0.36f, 0.5f, 1};
 constexpr vec4 kFoam{0.85f, 0.93f, 0.98f, 1};
 constexpr vec4 kLawn{0.47f, 0.76f, 0.38f, 1};
 constexpr vec4 kPath{0.86f, 0.78f, 0.6f, 1};
@@ -128,10 +128,19 @@ engine::Object& BuildCityEdge(engine::Scene& scene, const CityBounds& k) {
   Box(edge, "Harbour", {(west + east) / 2, 0.01f, (k.maxZ + wall + north) / 2},
       {east - west, 0.02f, north - k.maxZ - wall}, kWater);
   Box(edge, "QuayFoam", {(west + east) / 2, 0.03f, k.maxZ + wall + 0.6f}, {east - west, 0.02f, 1.2f}, kFoam);
-  for (int i = 0; i < 9; ++i) {
+  // Ripples: short pale streaks scattered over the water.
+  for (int i = 0; i < 160; ++i) {
+    const vec3 at(west + unit(rng) * (east - west), 0.03f, k.maxZ + wall + 6.0f + unit(rng) * (north - k.maxZ - 10.0f));
+    Box(edge, "Ripple", at, {2.0f + unit(rng) * 4.0f, 0.02f, 0.25f}, {0.3f, 0.55f, 0.68f, 1});
+  }
+  // A jetty every so often, with boats moored along it.
+  for (float x = k.minX + 20.0f; x < k.maxX; x += 45.0f) {
+    Box(edge, "Jetty", {x, 0.35f, k.maxZ + wall + 12.0f}, {3.0f, 0.3f, 24.0f}, {0.62f, 0.48f, 0.32f, 1});
+  }
+  for (int i = 0; i < 14; ++i) {
     engine::Object& boat = scene.CreateObject("Boat", &edge);
-    boat.transform().setLocalPosition({k.minX + 15.0f + 32.0f * static_cast<float>(i) + unit(rng) * 8.0f, 0,
-                                       k.maxZ + 14.0f + unit(rng) * 40.0f});
+    const float jetty = k.minX + 20.0f + 45.0f * static_cast<float>(i / 2);
+    boat.transform().setLocalPosition({jetty + (i % 2 ? 5.5f : -5.5f), 0, k.maxZ + wall + 8.0f + unit(rng) * 12.0f});
     boat.transform().setLocalEulerAngles({0, unit(rng) * 40.0f - 20.0f, 0});
     const vec4 hull = i % 2 ? vec4(0.95f, 0.95f, 0.92f, 1) : vec4(0.85f, 0.3f, 0.25f, 1);
     Box(boat, "Hull", {0, 0.5f, 0}, {3.0f, 1.0f, 8.0f}, hull);

@@ -130,9 +130,9 @@ engine::Object& BadGuy(engine::Scene& scene, const std::vector<engine::Object*>&
   // tilted camera it reads the same whichever way it has turned.
   engine::Object& bar = scene.CreateObject("HPBar", &b);
   bar.transform().setLocalPosition({0, kHitPointBarHeight, 0});
-  bar.transform().setLocalScale(glm::vec3(0.022f));
+  bar.transform().setLocalScale(glm::vec3(0.024f));
   auto& canvas = bar.AddComponent<engine::Canvas>(engine::CanvasMode::WorldSpace);
-  canvas.referenceSize = {180, 34};
+  canvas.referenceSize = {180, 56};
   engine::Object& slider = scene.CreateObject("HPSlider", &bar);
   slider.AddComponent<engine::RectTransform>().Stretch();
   slider.transform().setLocalEulerAngles({90, 0, 0});
