@@ -102,9 +102,11 @@ int PaintSightBadges(const std::vector<SightMark>& marks, const glm::mat4& viewP
     out.Add(glm::mat4(1.0f), square(c, r * 1.12f), kRim, PictureTexture(circle));
     out.Add(glm::mat4(1.0f), square(c, r), m.colour, PictureTexture(circle));
     if (!m.text.empty()) {
-      Label label(m.text, r * 1.1f, kRim);
+      // In steps of a few pixels, so that badges at many distances share a few baked sizes.
+      const float size = std::max(3.0f, std::round(r * 1.1f / 3.0f) * 3.0f);
+      Label label(m.text, size, kRim);
       label.bold = true;
-      painter.PaintText(out, glm::mat4(1.0f), square(c, r), label, r * 1.1f, 1.0f, true);
+      painter.PaintText(out, glm::mat4(1.0f), square(c, r), label, size, 1.0f, true);
     } else if (m.icon) {
       out.Add(glm::mat4(1.0f), square(c, r * 0.62f), kRim, PictureTexture(m.icon));
     }
