@@ -18,18 +18,19 @@ using glm::vec3;
 using glm::vec4;
 
 constexpr uint32_t kLayoutSeed = 20261223;  // the same surroundings in every mission
-// How far out the surroundings go: past what the camera sees from the wall, into the fog.
+// How far out the surroundings go: past what the camera sees from the wall, into the fog. Every
+// piece is an object that each frame's walks over the scene visit, so they are few and large.
 constexpr float kReach = 160.0f;
 // The wall: a stone parapet under a railing, solid up to well over the rig.
 constexpr float kWallThickness = 2.0f;
 constexpr float kParapetHeight = 1.2f;
 constexpr float kRailHeight = 2.1f;
 constexpr float kSolidHeight = 3.0f;
-constexpr float kPostSpacing = 4.0f;
+constexpr float kPostSpacing = 8.0f;
 // The town outside: a ring road first, then blocks.
 constexpr float kRingRoad = 8.0f;
-constexpr float kBlockPitch = 36.0f;
-constexpr float kStreet = 10.0f;
+constexpr float kBlockPitch = 44.0f;
+constexpr float kStreet = 12.0f;
 
 constexpr vec4 kStone{0.78f, 0.74f, 0.68f, 1};
 constexpr vec4 kRail{0.2f, 0.24f, 0.3f, 1};
@@ -129,7 +130,7 @@ engine::Object& BuildCityEdge(engine::Scene& scene, const CityBounds& k) {
       {east - west, 0.02f, north - k.maxZ - wall}, kWater);
   Box(edge, "QuayFoam", {(west + east) / 2, 0.03f, k.maxZ + wall + 0.6f}, {east - west, 0.02f, 1.2f}, kFoam);
   // Ripples: short pale streaks scattered over the water.
-  for (int i = 0; i < 160; ++i) {
+  for (int i = 0; i < 60; ++i) {
     const vec3 at(west + unit(rng) * (east - west), 0.03f, k.maxZ + wall + 6.0f + unit(rng) * (north - k.maxZ - 10.0f));
     Box(edge, "Ripple", at, {2.0f + unit(rng) * 4.0f, 0.02f, 0.25f}, {0.3f, 0.55f, 0.68f, 1});
   }
@@ -154,7 +155,7 @@ engine::Object& BuildCityEdge(engine::Scene& scene, const CityBounds& k) {
   Box(park, "ParkPath", {(west + k.minX - wall) / 2, 0.05f, (k.minZ + k.maxZ) / 2}, {k.minX - wall - west, 0.03f, 4.0f}, kPath);
   Box(park, "ParkPath", {k.minX - 40.0f, 0.05f, (south + k.maxZ) / 2}, {4.0f, 0.03f, k.maxZ - south}, kPath);
   MeshPart(park, "Pond", Mesh::Cylinder(), kPond, {k.minX - 80.0f, 0.06f, k.minZ + 60.0f}, {36.0f, 0.02f, 24.0f});
-  for (int i = 0; i < 90; ++i) {
+  for (int i = 0; i < 60; ++i) {
     const vec3 at(west + 10.0f + unit(rng) * (k.minX - wall - west - 16.0f), 0.04f, south + unit(rng) * (k.maxZ - south));
     if (std::abs(at.z - (k.minZ + k.maxZ) / 2) < 4.0f || std::abs(at.x - (k.minX - 40.0f)) < 4.0f) continue;
     if (glm::length(glm::vec2(at.x - (k.minX - 80.0f), (at.z - (k.minZ + 60.0f)) * 1.5f)) < 22.0f) continue;

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/Camera.h"
@@ -399,9 +400,11 @@ void Renderer::Impl::Collect(Scene& scene) {
     // A moving body is drawn between its last two steps; what is drawn with it follows.
     const RigidBody* body = nullptr;
     for (const auto& c : o.components()) {
+      // By exact type: this runs for every component of the scene, and neither class has kin.
       if (!c->alive()) continue;
-      if (auto* rb = dynamic_cast<const RigidBody*>(c.get())) body = rb;
-      if (auto* with = dynamic_cast<const DrawnWith*>(c.get()); with && with->body && !body) body = with->body.get();
+      const std::type_info& type = typeid(*c);
+      if (type == typeid(RigidBody)) body = static_cast<const RigidBody*>(c.get());
+      if (type == typeid(DrawnWith) && !body) body = static_cast<const DrawnWith*>(c.get())->body.get();
     }
     if (body && body->object().activeInHierarchy()) {
       const glm::vec3 shift = body->DrawnPosition(blend) - body->object().transform().position();
