@@ -2,23 +2,53 @@
 
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sight.h"
+#include "state/DataCenter.h"
 
 namespace {
 constexpr const char* kDeadTag = "Die_Citizen";
 constexpr float kGrey = 0.62f;
 constexpr float kPulsePerSecond = 4.0f;
 constexpr float kPulseDepth = 0.18f;
+// The badges at the screen's edge: the goals' colours of the HUD.
+constexpr glm::vec4 kFallenColour{0.25f, 0.75f, 0.35f, 1};
+constexpr glm::vec4 kTargetColour{0.2f, 0.5f, 0.95f, 1};
 
 void Collect(engine::Object& o, const engine::Object* skip, std::vector<engine::MeshRenderer*>& out) {
   if (&o == skip) return;
   if (auto* r = o.GetComponent<engine::MeshRenderer>()) out.push_back(r);
   for (const auto& c : o.children()) Collect(*c, skip, out);
 }
+
+bool Within(const engine::Object* o, const engine::Object& root) {
+  for (; o; o = o->parent()) {
+    if (o == &root) return true;
+  }
+  return false;
+}
 }  // namespace
 
+bool FallenLook::LooksLikeTarget(const std::string& citizenName) {
+  const std::string& shown = DataCenter.FindCitizenName;
+  if (shown.empty() || DataCenter.FindCitizenCount <= 0) return false;
+  const size_t suffix = engine::Scene::kCloneSuffix.size();
+  const std::string base = shown.size() >= suffix ? shown.substr(0, shown.size() - suffix) : shown;
+  return citizenName.find(base) != std::string::npos;
+}
+
 void FallenLook::Start() {
+  // A citizen copied from a template still names the template's marker: take its own.
+  if (Marker && !Within(Marker, object())) {
+    engine::Object* own = nullptr;
+    for (const auto& c : object().children()) {
+      if (c->name() == Marker->name()) own = c.get();
+    }
+    Marker = own;
+  }
+  sight_ = object().GetComponent<engine::KeepInSight>();
   Collect(object(), Marker, parts_);
   for (auto* r : parts_) colours_.push_back(r->colour);
   Show(object().CompareTag(kDeadTag));
@@ -40,5 +70,12 @@ void FallenLook::Update() {
   if (fallen_ && Marker) {
     pulse_ += time().deltaTime() * kPulsePerSecond;
     Marker->transform().setLocalScale(glm::vec3(1.0f + kPulseDepth * std::sin(pulse_)));
+  }
+  if (sight_) {
+    const bool target = !fallen_ && LooksLikeTarget(object().name());
+    sight_->on = fallen_ || target;
+    sight_->colour = fallen_ ? kFallenColour : kTargetColour;
+    sight_->picture = fallen_ ? "Heart" : "Star";
+    sight_->badgeGroup = fallen_ ? "" : "Target";
   }
 }

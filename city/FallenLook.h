@@ -1,7 +1,10 @@
 // How a citizen looks when it lies dead: its figure turns grey and a pulsing marker floats over
-// it, so that a player finds the fallen at a glance. Purely visual: it changes no rule.
+// it, so that a player finds the fallen at a glance. It also keeps the citizens that matter in
+// view (buildings in the way turn see-through, an arrow at the screen's edge points to them):
+// the fallen, and those who look like the citizen to find. Purely visual: it changes no rule.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -10,8 +13,9 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class KeepInSight;
 class MeshRenderer;
-}
+}  // namespace engine
 
 class FallenLook : public engine::BehaviourOf<FallenLook> {
  public:
@@ -20,10 +24,14 @@ class FallenLook : public engine::BehaviourOf<FallenLook> {
   void Start() override;
   void Update() override;
 
+  // Whether a citizen of this name looks like the citizen to find (the same test as a tap's).
+  static bool LooksLikeTarget(const std::string& citizenName);
+
  private:
   void Show(bool fallen);
   std::vector<engine::MeshRenderer*> parts_;
   std::vector<glm::vec4> colours_;
+  engine::KeepInSight* sight_ = nullptr;
   bool fallen_ = false;
   float pulse_ = 0.0f;
 };

@@ -1,6 +1,9 @@
 #include "scenes/Figures.h"
 
 #include <array>
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/FigureRig.h"
@@ -139,9 +142,10 @@ engine::Object& BuildPerson(engine::Scene& scene, const std::string& name, const
   return figure;
 }
 
-engine::Object& BuildBadGuyFigure(engine::Scene& scene, const std::string& name, engine::Object* parent) {
+engine::Object& BuildBadGuyFigure(engine::Scene& scene, const std::string& name, engine::Object* parent,
+                                  float height) {
   PersonLook look;
-  look.height = 2.6f;
+  look.height = height;
   look.build = 1.35f;
   look.skin = {0.55f, 0.5f, 0.55f, 1};
   look.hair = {0.08f, 0.08f, 0.1f, 1};
@@ -152,10 +156,10 @@ engine::Object& BuildBadGuyFigure(engine::Scene& scene, const std::string& name,
   const engine::FigureRig rig = engine::FigureRig::Build(scene, figure, engine::FigureKind::Person, look.height);
   DressPerson(rig, look, true);
   // A red mask makes him easy to spot from above.
-  Part(*rig[engine::FigureRig::kHead], "Mask", Mesh::Box(), {0.85f, 0.12f, 0.12f, 1}, {0, 0.1f * 2.6f, 0.055f * 2.6f},
-       vec3(0.16f, 0.04f, 0.06f) * 2.6f);
+  Part(*rig[engine::FigureRig::kHead], "Mask", Mesh::Box(), {0.85f, 0.12f, 0.12f, 1}, {0, 0.1f * height, 0.055f * height},
+       vec3(0.16f, 0.04f, 0.06f) * height);
   figure.AddComponent<engine::Animator>(engine::FigureKind::Person);
-  figure.AddComponent<engine::BlobShadow>(0.7f);
+  figure.AddComponent<engine::BlobShadow>(0.27f * height);
   return figure;
 }
 
@@ -169,14 +173,48 @@ engine::Object& BuildDogFigure(engine::Scene& scene, const std::string& name, in
   return figure;
 }
 
-engine::Object& BuildBombBody(engine::Scene& scene, engine::Object& bomb) {
-  Part(bomb, "Shell", Mesh::Sphere(), {0.85f, 0.15f, 0.15f, 1}, {0, 0.45f, 0}, vec3(0.9f));
-  Part(bomb, "Band", Mesh::Cylinder(), {0.2f, 0.2f, 0.22f, 1}, {0, 0.45f, 0}, vec3(0.92f, 0.14f, 0.92f));
-  Part(bomb, "Fuse", Mesh::Cylinder(), {0.9f, 0.85f, 0.7f, 1}, {0, 0.98f, 0}, vec3(0.08f, 0.25f, 0.08f));
-  engine::Object& spark = Part(bomb, "Spark", Mesh::Sphere(), {1.0f, 0.85f, 0.2f, 1}, {0, 1.14f, 0}, vec3(0.14f));
+engine::Object& BuildBombBody(engine::Scene& scene, engine::Object& bomb, float size) {
+  const float k = size;
+  Part(bomb, "Shell", Mesh::Sphere(), {0.85f, 0.15f, 0.15f, 1}, vec3(0, 0.45f, 0) * k, vec3(0.9f) * k);
+  Part(bomb, "Band", Mesh::Cylinder(), {0.2f, 0.2f, 0.22f, 1}, vec3(0, 0.45f, 0) * k, vec3(0.92f, 0.14f, 0.92f) * k);
+  Part(bomb, "Fuse", Mesh::Cylinder(), {0.9f, 0.85f, 0.7f, 1}, vec3(0, 0.98f, 0) * k, vec3(0.08f, 0.25f, 0.08f) * k);
+  engine::Object& spark = Part(bomb, "Spark", Mesh::Sphere(), {1.0f, 0.85f, 0.2f, 1}, vec3(0, 1.14f, 0) * k, vec3(0.14f) * k);
   spark.GetComponent<engine::MeshRenderer>()->emissive = true;
   (void)scene;
   return bomb;
+}
+
+void BuildRigLook(engine::Object& rig, glm::vec4 colour, float overGround) {
+  constexpr int kSegments = 20;
+  constexpr float kRingRadius = 2.0f;
+  // Over the lawns and pavements, which stand a little proud of the street.
+  constexpr float kRingLift = 0.24f;
+  constexpr float kRingWidth = 0.3f;
+  const float ground = -overGround;
+  PersonLook keeper;
+  keeper.shirt = colour;
+  keeper.trousers = {0.15f, 0.2f, 0.35f, 1};
+  keeper.cap = true;
+  keeper.build = 1.1f;
+  keeper.height = 2.4f;  // a head taller than the crowd, so the player finds himself at once
+  engine::Object& figure = BuildPerson(rig.scene(), "Keeper", keeper, &rig);
+  figure.transform().setLocalPosition({0, ground, 0});
+  // The ring: flat glowing pieces round the keeper, and a faint disc inside.
+  engine::Object& ring = rig.scene().CreateObject("Ring", &rig);
+  ring.transform().setLocalPosition({0, ground + kRingLift, 0});
+  const float piece = 2.0f * 3.14159265f * kRingRadius / kSegments * 1.08f;
+  for (int i = 0; i < kSegments; ++i) {
+    const float a = 360.0f * static_cast<float>(i) / kSegments;
+    const float r = glm::radians(a);
+    Part(ring, "RingPiece", Mesh::Box(), colour, {kRingRadius * std::sin(r), 0, kRingRadius * std::cos(r)},
+         {piece, 0.06f, kRingWidth}, {0, a, 0})
+        .GetComponent<engine::MeshRenderer>()
+        ->emissive = true;
+  }
+  Part(ring, "RingFill", Mesh::Cylinder(), {colour.r, colour.g, colour.b, 0.28f}, {0, -0.02f, 0},
+       {2 * kRingRadius, 0.02f, 2 * kRingRadius})
+      .GetComponent<engine::MeshRenderer>()
+      ->emissive = true;
 }
 
 void BuildMenuBackdrop(engine::Scene& scene) {

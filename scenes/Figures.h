@@ -35,13 +35,18 @@ inline constexpr int kCitizenLookCount = 6;
 // blob shadow.
 engine::Object& BuildPerson(engine::Scene& scene, const std::string& name, const PersonLook& look,
                             engine::Object* parent = nullptr);
-// The bad guy: big (2.6), dark, with a club in his right hand.
-engine::Object& BuildBadGuyFigure(engine::Scene& scene, const std::string& name, engine::Object* parent = nullptr);
+// The bad guy: big (2.6 unless told otherwise), dark, with a club in his right hand.
+engine::Object& BuildBadGuyFigure(engine::Scene& scene, const std::string& name, engine::Object* parent = nullptr,
+                                  float height = 2.6f);
 // Dog 1 to 5, each of its own build and coat.
 engine::Object& BuildDogFigure(engine::Scene& scene, const std::string& name, int dogNumber,
                                engine::Object* parent = nullptr);
-// A time bomb: a red body, a fuse, and a child slot for its counter.
-engine::Object& BuildBombBody(engine::Scene& scene, engine::Object& bomb);
+// A time bomb: a red body and a fuse, `size` times the usual bomb (a metre across).
+engine::Object& BuildBombBody(engine::Scene& scene, engine::Object& bomb, float size = 1.0f);
+
+// The player's rig as the player sees it: the dog's keeper dressed in `colour`, standing in a
+// glowing ring on the ground, for a body whose middle is `overGround` over the ground.
+void BuildRigLook(engine::Object& rig, glm::vec4 colour, float overGround);
 
 // The menu's backdrop: a lawn, the dog's round stand at the origin, trees and a house behind.
 void BuildMenuBackdrop(engine::Scene& scene);

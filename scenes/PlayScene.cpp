@@ -37,6 +37,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sight.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextMesh.h"
 #include "play/BombTouch.h"
@@ -44,6 +45,7 @@
 #include "play/ClickCitizen.h"
 #include "play/GameManager.h"
 #include "scenes/City.h"
+#include "scenes/CityEdge.h"
 #include "scenes/Figures.h"
 #include "scenes/Parts.h"
 #include "scenes/PlayHud.h"
@@ -66,6 +68,12 @@ constexpr vec3 kParked{0, -50, 0};  // templates wait out of sight
 constexpr float kBlastSize = 12.0f;
 constexpr float kDogStoppingDistance = 2.5f;
 constexpr float kDogReach = 1.2f;
+// Drawn large enough to read on a phone (their colliders and agents keep their own sizes).
+constexpr float kBadGuyHeight = 5.0f;
+constexpr float kRigRadius = 0.9f;
+constexpr float kBombLook = 2.0f;
+constexpr float kHitPointBarHeight = kBadGuyHeight + 1.0f;
+constexpr vec4 kRigColour{0.1f, 0.85f, 0.95f, 1};
 constexpr std::array<const char*, 6> kCitizenNames = {"CitizenBaker", "CitizenNurse", "CitizenPostman",
                                                       "CitizenPainter", "CitizenStudent", "CitizenGrandpa"};
 
@@ -93,27 +101,37 @@ engine::Object& CitizenTemplate(engine::Scene& scene, int look, engine::Object* 
   MeshPart(marker, "Bar", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0, 0}, {0.22f, 0.8f, 0.22f}, true);
   MeshPart(marker, "Cross", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0.1f, 0}, {0.7f, 0.22f, 0.22f}, true);
   marker.SetActive(false);
+  // Kept in view while fallen, or while it looks like the citizen to find.
+  auto& sight = c.AddComponent<engine::KeepInSight>();
+  sight.on = false;
+  sight.height = 1.0f;
   c.AddComponent<FallenLook>().Marker = &marker;
   c.SetActive(false);
   return c;
 }
 
 engine::Object& BadGuy(engine::Scene& scene, const std::vector<engine::Object*>& bombs) {
-  engine::Object& b = BuildBadGuyFigure(scene, "BadCitizen");
+  engine::Object& b = BuildBadGuyFigure(scene, "BadCitizen", nullptr, kBadGuyHeight);
   auto& agent = b.AddComponent<engine::NavAgent>();
   agent.setRadius(0.5f);
   auto& box = b.AddComponent<engine::BoxCollider>();
   box.size = {2.0f, 2.8f, 2.0f};
   box.center = {0, 1.4f, 0};
   b.AddComponent<MoveBadCitizen>().Bombs = bombs;
-  // The hit-point bar floats over his head and turns to be seen from every side.
+  auto& sight = b.AddComponent<engine::KeepInSight>();
+  sight.height = kBadGuyHeight * 0.6f;
+  sight.colour = {0.3f, 0.22f, 0.4f, 1};
+  sight.picture = "Bolt";
+  // The hit-point bar floats over his head and turns. It lies flat, face up: seen from the
+  // tilted camera it reads the same whichever way it has turned.
   engine::Object& bar = scene.CreateObject("HPBar", &b);
-  bar.transform().setLocalPosition({0, 3.3f, 0});
-  bar.transform().setLocalScale(glm::vec3(0.012f));
+  bar.transform().setLocalPosition({0, kHitPointBarHeight, 0});
+  bar.transform().setLocalScale(glm::vec3(0.024f));
   auto& canvas = bar.AddComponent<engine::Canvas>(engine::CanvasMode::WorldSpace);
-  canvas.referenceSize = {180, 26};
+  canvas.referenceSize = {180, 56};
   engine::Object& slider = scene.CreateObject("HPSlider", &bar);
   slider.AddComponent<engine::RectTransform>().Stretch();
+  slider.transform().setLocalEulerAngles({90, 0, 0});
   auto& hp = slider.AddComponent<engine::Slider>(0.0f, 10.0f, 10.0f);
   hp.fillColour = c::kRed;
   hp.backgroundColour = {0.1f, 0.1f, 0.1f, 0.85f};
@@ -130,8 +148,14 @@ engine::Object& Bomb(engine::Scene& scene, engine::Object& cameraPo) {
   box.size = {1.8f, 1.8f, 1.8f};
   box.center = {0, 0.6f, 0};
   bomb.AddComponent<BombTouch>();
+  auto& sight = bomb.AddComponent<engine::KeepInSight>();
+  sight.height = 0.5f * kBombLook;
+  sight.colour = {0.9f, 0.2f, 0.15f, 1};
+  sight.showsText = true;  // its count
   // Child 0: the counter, a red number over the bomb.
-  BombCounter(bomb, cameraPo);
+  engine::Object& counter = BombCounter(bomb, cameraPo);
+  counter.transform().setLocalPosition(counter.transform().localPosition() * kBombLook);
+  counter.GetComponent<engine::TextMesh>()->characterSize *= kBombLook;
   // Child 1: the blast, up only from the burst until the bomb goes away.
   engine::Object& blast = scene.CreateObject("Blast", &bomb);
   auto& volume = blast.AddComponent<engine::BoxCollider>();
@@ -140,7 +164,7 @@ engine::Object& Bomb(engine::Scene& scene, engine::Object& cameraPo) {
   blast.AddComponent<BombBurst>();
   MeshPart(blast, "Fireball", Mesh::Sphere(), {1.0f, 0.55f, 0.1f, 0.7f}, {0, 1.5f, 0}, glm::vec3(7.0f), true);
   blast.SetActive(false);
-  BuildBombBody(scene, bomb);
+  BuildBombBody(scene, bomb, kBombLook);
   bomb.SetActive(false);
   return bomb;
 }
@@ -149,25 +173,32 @@ engine::Object& Bomb(engine::Scene& scene, engine::Object& cameraPo) {
 
 void BuildPlayScene(engine::Scene& scene) {
   const CityPoints points = BuildCity(scene);
+  BuildCityEdge(scene);
+  if (engine::Object* city = scene.Find("City")) MarkBuildingsSeeThrough(*city);
   std::vector<engine::Object*> born, move;
   for (const vec3& p : points.born) born.push_back(&Marker(scene, "BornPoint", p));
   for (const vec3& p : points.move) move.push_back(&Marker(scene, "MovePoint", p));
 
-  // The player's rig: a body pushed by the joystick, shown as a glowing ring on the street.
+  // The player's rig: a body pushed by the joystick, shown as the dog's keeper standing in a
+  // glowing ring on the street.
   engine::Object& rig = scene.CreateObject("Rig");
   rig.transform().setPosition({0, 1.0f, 0});
   auto& body = rig.AddComponent<engine::RigidBody>();
   body.mass = 1.0f;
   body.freezeRotation = true;
-  rig.AddComponent<engine::SphereCollider>().radius = 0.9f;
-  MeshPart(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 1.0f}, {0, -0.62f, 0}, {3.0f, 0.06f, 3.0f}, true);
-  MeshPart(rig, "Beacon", Mesh::Sphere(), {0.3f, 0.85f, 1.0f, 1}, {0, 0.2f, 0}, glm::vec3(0.5f), true);
+  rig.AddComponent<engine::SphereCollider>().radius = kRigRadius;
+  BuildRigLook(rig, kRigColour, kRigRadius);
+  auto& rigSight = rig.AddComponent<engine::KeepInSight>();
+  rigSight.height = 0.2f;
+  rigSight.edgeBadge = false;  // the camera never leaves it
 
   // The view: a pivot over the rig (turned by the turn buttons), the camera 35 m back along the
   // view axis. Child 0 of the pivot is the citizen-check volume.
   engine::Object& cameraPo = scene.CreateObject("CameraPo");
   cameraPo.transform().setEulerAngles({DataCenter.CameraAngle, 0, 0});
   cameraPo.AddComponent<CameraFallowMove>().MyShip = &rig;
+  // Drawn where the rig is drawn, so the view glides with it between physics steps.
+  cameraPo.AddComponent<engine::DrawnWith>(&body);
   engine::Object& check = scene.CreateObject("CitizenCheck", &cameraPo);
   auto& checkVolume = check.AddComponent<engine::BoxCollider>();
   checkVolume.isTrigger = true;

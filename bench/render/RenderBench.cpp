@@ -1,6 +1,7 @@
 // What a frame costs at 1280x720 (Mesa's llvmpipe under Xvfb on CI): the showcase street corner
-// and the whole city with 60 walking figures, each with its draw calls, and the time from process
-// start to the first drawn frame. Needs a display (see CMakeLists.txt).
+// and the whole city with 60 walking figures, each with its draw calls, a frame of a running
+// mission in the game's own "Play" scene, and the time from process start to the first drawn
+// frame. Needs a display (see CMakeLists.txt).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,9 +11,12 @@
 #include <string>
 
 #include "engine/app/SdlFrontEnd.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "scenes/Scenes.h"
+#include "state/DataCenter.h"
 #include "tools/showcase/ShowcaseScene.h"
 
 namespace {
@@ -33,6 +37,8 @@ Window& TheWindow() {
     // A cap far above what is reached: frames run back to back, without waiting for vsync.
     out.engine->time().setTargetFrameRate(1000);
     showcase::RegisterScenes(*out.engine, kWalkers);
+    out.engine->Provide<engine::AudioDevice>(std::make_unique<engine::RecordingAudio>());
+    scenes::RegisterAll(*out.engine);
     engine::WindowOptions options;
     options.hidden = true;
     out.front = engine::SdlFrontEnd::Open(*out.engine, options, &out.error);
@@ -58,6 +64,31 @@ void Frames(benchmark::State& state, const char* scene) {
 }
 
 void BM_ShowcaseFrame(benchmark::State& state) { Frames(state, showcase::kShowcaseScene); }
+
+// A mission of M2 size, some seconds in: the crowd is out, bombs are down, the bad guy walks;
+// the rig stands in the middle of town with buildings round it.
+void BM_MissionFrame(benchmark::State& state) {
+  Window& w = TheWindow();
+  if (!w.front) {
+    state.SkipWithError(w.error.c_str());
+    return;
+  }
+  DataCenter = SharedState{};
+  DataCenter.ChoiceLevel = "Middle";
+  DataCenter.ReviveCitizenCount = 20;
+  DataCenter.RemoveBombCount = 20;
+  DataCenter.RemoveBadGuyCount = 3;
+  DataCenter.FindCitizenCount = 3;
+  DataCenter.PlayTime = 100000;  // the mission never ends while it is measured
+  w.engine->scenes().LoadNow("Play");
+  for (int i = 0; i < 240; ++i) w.engine->Frame(1.0f / 40.0f);
+  for (auto _ : state) w.front->RunFrame();
+  const engine::RenderStats& s = w.front->renderer().stats();
+  state.counters["draw_calls"] = s.drawCalls;
+  state.counters["instances"] = s.instances;
+  state.counters["triangles"] = s.triangles;
+  DataCenter = SharedState{};
+}
 void BM_CityFrame(benchmark::State& state) { Frames(state, showcase::kCityScene); }
 
 // A fresh process each time: from its start to its first frame on the screen.
@@ -90,6 +121,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StartToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

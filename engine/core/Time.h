@@ -22,6 +22,9 @@ class Time {
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   long frameCount() const { return frameCount_; }
   double unscaledTime() const { return unscaledTime_; }
+  // How far game time has gone on since the last physics step, in steps (0 up to 1): what is
+  // drawn blends between the last two steps by it.
+  float physicsBlend() const { return static_cast<float>(physicsDebt_ / kFixedDeltaTime); }
 
   // Engine side: start a frame that lasted `unscaled` seconds of real time; returns the number
   // of fixed steps that fall due in it.

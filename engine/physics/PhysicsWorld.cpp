@@ -406,11 +406,14 @@ struct PhysicsWorld::Impl {
   void WriteBack(BodyEntry& b) {
     Transform& t = b.object->transform();
     const btTransform& pose = b.body->getWorldTransform();
+    b.rigidBody->stepFrom_ = t.position();
     t.setPosition(ToGlm(pose.getOrigin()));
     if (!b.frozen) t.setRotation(ToGlm(pose.getRotation()));
     // Read back, so that the next step sees code's moves and not rounding.
     b.writtenPosition = t.position();
     b.writtenRotation = t.rotation();
+    b.rigidBody->stepTo_ = b.writtenPosition;
+    b.rigidBody->stepped_ = true;
   }
 
   // --- Steps, triggers, rays --------------------------------------------------------------------

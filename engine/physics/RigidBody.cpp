@@ -1,5 +1,6 @@
 #include "engine/physics/RigidBody.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -49,6 +50,12 @@ void RigidBody::AddRelativeForce(const glm::vec3& force) {
   // The object's rotation rather than the body's: code may have turned it since the last step.
   body_->applyCentralForce(bullet::ToBt(object().transform().rotation() * force));
   body_->activate(true);
+}
+
+glm::vec3 RigidBody::DrawnPosition(float blend) const {
+  const glm::vec3 now = object().transform().position();
+  if (!stepped_ || now != stepTo_) return now;
+  return stepFrom_ + (stepTo_ - stepFrom_) * std::clamp(blend, 0.0f, 1.0f);
 }
 
 void RigidBody::OnEnable() { scene().System<PhysicsWorld>().Add(*this); }

@@ -32,6 +32,11 @@ class RigidBody : public Cloneable<RigidBody> {
   // over to the step after. Ignored while the object is inactive.
   void AddRelativeForce(const glm::vec3& force);
 
+  // Where to draw the object between physics steps: `blend` (0 to 1) of the way from where the
+  // last step began to where it ended. Once code has placed the object since (a bounds check, a
+  // respawn), it is drawn where it stands. Game logic always reads the stepped position.
+  glm::vec3 DrawnPosition(float blend) const;
+
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -41,6 +46,9 @@ class RigidBody : public Cloneable<RigidBody> {
   btRigidBody* body_ = nullptr;  // the world's, while the object is active
   glm::vec3 velocity_{0.0f};     // kept while the body is out of the world
   bool warned_ = false;
+  bool stepped_ = false;        // the two positions below hold a step
+  glm::vec3 stepFrom_{0.0f};    // the object's position as the last step began
+  glm::vec3 stepTo_{0.0f};      // and as it ended
 };
 
 }  // namespace engine

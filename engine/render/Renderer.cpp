@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/Camera.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/AdOverlayPainter.h"
 #include "engine/render/PausePainter.h"
 #include "engine/render/BlobShadow.h"
@@ -26,6 +28,8 @@
 #include "engine/render/QuadList.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/Sight.h"
+#include "engine/render/SightBadges.h"
 #include "engine/render/WidgetPainter.h"
 
 namespace engine {
@@ -59,7 +63,47 @@ struct WorldItem {
   glm::mat4 model;
   glm::vec3 centre;
   float radius;
+  int blocker;  // the see-through solid it belongs to, or -1
 };
+
+// A solid that fades while it stands between the camera and something kept in sight.
+struct Blocker {
+  const SeeThrough* mark;
+  glm::mat4 toLocal;  // world to the box's object space
+};
+
+// A camera as drawn: shifted with the body it follows, between two physics steps.
+struct DrawnCamera {
+  Camera* camera;
+  glm::vec3 shift;
+};
+
+// The fade of a see-through solid eases in quickly (the thing behind shows at once) and out
+// slowly (the solid does not flicker back while a walker grazes its edge).
+constexpr float kFadeInPerFrame = 0.34f;
+constexpr float kFadeOutPerFrame = 0.1f;
+// The line of sight ends this short of the thing itself, so that the wall it stands against does
+// not count as in the way; and a solid counts as in the way a little before the line meets it.
+constexpr float kSightEnd = 0.97f;
+constexpr float kSightMargin = 0.4f;
+
+// Whether the segment from a to b (in the box's space) passes through the box before `end`.
+bool SegmentHits(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi, float end) {
+  float enter = 0.0f, leave = end;
+  const glm::vec3 d = b - a;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-6f) {
+      if (a[i] < lo[i] || a[i] > hi[i]) return false;
+      continue;
+    }
+    float t0 = (lo[i] - a[i]) / d[i], t1 = (hi[i] - a[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
 
 // A framebuffer of our own: multisampled for drawing, or plain for reading back.
 struct Target {
@@ -147,7 +191,11 @@ struct Renderer::Impl {
   QuadList quads;
   std::vector<WorldItem> items;
   std::vector<ShadowDisc> shadows, visibleShadows;
-  std::vector<Camera*> cameras;
+  std::vector<DrawnCamera> cameras;
+  std::vector<Blocker> blockers;
+  std::vector<SightMark> sights;
+  std::vector<char> blocked;
+  glm::mat4 mainViewProjection{1.0f};
   Lighting lighting;
   RenderStats stats;
   bool drewFrame = false;
@@ -164,7 +212,9 @@ struct Renderer::Impl {
   GLuint TextureFor(const QuadTexture& t);
   void Collect(Scene& scene);
   void DrawFrame(Scene& scene, glm::ivec2 drawable);
-  void DrawCamera(Scene& scene, const Camera& camera, glm::ivec2 drawable);
+  void DrawCamera(Scene& scene, const DrawnCamera& drawn, bool main, glm::ivec2 drawable);
+  // Fades the solids in the way of what is kept in sight, as seen from `eye`.
+  void UpdateFades(const Frustum& frustum, glm::vec3 eye);
   void DrawQuads(const glm::mat4& projection, bool depthTest);
   void SweepMeshes();
   // Tells of the first GL error of the run (a driver that refuses something), once.
@@ -329,27 +379,53 @@ void Renderer::Impl::Collect(Scene& scene) {
   items.clear();
   shadows.clear();
   cameras.clear();
+  blockers.clear();
+  sights.clear();
+  const float blend = scene.engine().time().physicsBlend();
   // One walk down the tree, each object's placement from its parent's: no object is placed twice.
   struct Frame {
     Object* object;
     glm::mat4 parent;
+    glm::vec3 shift;  // how far the parent is drawn from where it stands (between physics steps)
+    int blocker;
   };
   std::vector<Frame> stack;
   for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it)
-    stack.push_back({it->get(), glm::mat4(1.0f)});
+    stack.push_back({it->get(), glm::mat4(1.0f), glm::vec3(0.0f), -1});
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
     Object& o = *f.object;
     if (!o.activeSelf()) continue;
     const Transform& t = o.transform();
-    const glm::mat4 model =
+    glm::mat4 model =
         glm::scale(glm::translate(f.parent, t.localPosition()) * glm::mat4_cast(t.localRotation()), t.localScale());
+    // A moving body is drawn between its last two steps; what is drawn with it follows.
+    const RigidBody* body = nullptr;
+    for (const auto& c : o.components()) {
+      // By exact type: this runs for every component of the scene, and neither class has kin.
+      if (!c->alive()) continue;
+      const std::type_info& type = typeid(*c);
+      if (type == typeid(RigidBody)) body = static_cast<const RigidBody*>(c.get());
+      if (type == typeid(DrawnWith) && !body) body = static_cast<const DrawnWith*>(c.get())->body.get();
+    }
+    if (body && body->object().activeInHierarchy()) {
+      const glm::vec3 shift = body->DrawnPosition(blend) - body->object().transform().position();
+      model = glm::translate(glm::mat4(1.0f), shift - f.shift) * model;
+      f.shift = shift;
+    }
     for (const auto& c : o.components()) {
       if (!c->alive()) continue;
       if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
         if (!mr->visible || !mr->mesh || mr->colour.a <= 0.0f) continue;
-        items.push_back(WorldItem{mr, model, glm::vec3(model[3]), mr->mesh->boundingRadius() * MaxScale(model)});
+        items.push_back(
+            WorldItem{mr, model, glm::vec3(model[3]), mr->mesh->boundingRadius() * MaxScale(model), f.blocker});
+      } else if (auto* see = dynamic_cast<const SeeThrough*>(c.get())) {
+        const glm::mat4 box = glm::scale(glm::translate(model, see->centre), see->size);
+        blockers.push_back({see, glm::inverse(box)});
+        f.blocker = static_cast<int>(blockers.size()) - 1;
+      } else if (auto* mark = dynamic_cast<const KeepInSight*>(c.get())) {
+        if (mark->on) sights.push_back(SightMarkOf(o, *mark, glm::vec3(model[3]) + glm::vec3(0, mark->height, 0)));
       } else if (auto* blob = dynamic_cast<const BlobShadow*>(c.get())) {
         const float height = model[3].y - blob->groundHeight;
         const float fade = std::clamp(1.0f - height / BlobShadow::kFadeHeight, 0.0f, 1.0f);
@@ -358,13 +434,35 @@ void Renderer::Impl::Collect(Scene& scene) {
                              glm::vec4(std::min(blob->opacity, 1.0f) * fade, 0, 0, 0)});
         }
       } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-        cameras.push_back(cam);
+        cameras.push_back({cam, f.shift});
       }
     }
-    for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) stack.push_back({it->get(), model});
+    for (auto it = o.children().rbegin(); it != o.children().rend(); ++it)
+      stack.push_back({it->get(), model, f.shift, f.blocker});
   }
   std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+                   [](const DrawnCamera& a, const DrawnCamera& b) { return a.camera->depth < b.camera->depth; });
+}
+
+void Renderer::Impl::UpdateFades(const Frustum& frustum, glm::vec3 eye) {
+  blocked.assign(blockers.size(), 0);
+  for (const SightMark& s : sights) {
+    if (!frustum.MayContain(s.at, 0.0f)) continue;
+    for (size_t i = 0; i < blockers.size(); ++i) {
+      if (blocked[i]) continue;
+      const Blocker& b = blockers[i];
+      const glm::vec3 a = glm::vec3(b.toLocal * glm::vec4(eye, 1.0f));
+      const glm::vec3 z = glm::vec3(b.toLocal * glm::vec4(s.at, 1.0f));
+      // The margin in the box's own units: the box is the unit cube there.
+      glm::vec3 m;
+      for (int r = 0; r < 3; ++r) m[r] = kSightMargin * glm::length(glm::vec3(b.toLocal[0][r], b.toLocal[1][r], b.toLocal[2][r]));
+      if (SegmentHits(a, z, glm::vec3(-0.5f) - m, glm::vec3(0.5f) + m, kSightEnd)) blocked[i] = 1;
+    }
+  }
+  for (size_t i = 0; i < blockers.size(); ++i) {
+    float& fade = blockers[i].mark->fade;
+    fade = blocked[i] ? std::min(1.0f, fade + kFadeInPerFrame) : std::max(0.0f, fade - kFadeOutPerFrame);
+  }
 }
 
 void Renderer::Impl::DrawQuads(const glm::mat4& projection, bool depthTest) {
@@ -416,12 +514,18 @@ void Renderer::Impl::DrawQuads(const glm::mat4& projection, bool depthTest) {
   glBindVertexArray(0);
 }
 
-void Renderer::Impl::DrawCamera(Scene& scene, const Camera& camera, glm::ivec2 drawable) {
+void Renderer::Impl::DrawCamera(Scene& scene, const DrawnCamera& drawn, bool main, glm::ivec2 drawable) {
+  const Camera& camera = *drawn.camera;
   const glm::vec2 screen(drawable);
-  const glm::mat4 viewProjection = camera.projection(screen.x / screen.y) * camera.view();
+  const glm::mat4 viewProjection =
+      camera.projection(screen.x / screen.y) * camera.view() * glm::translate(glm::mat4(1.0f), -drawn.shift);
   const Frustum frustum(viewProjection);
   const Transform& ct = camera.object().transform();
-  const glm::vec3 eye = ct.position(), forward = ct.forward();
+  const glm::vec3 eye = ct.position() + drawn.shift, forward = ct.forward();
+  if (main) {
+    mainViewProjection = viewProjection;
+    UpdateFades(frustum, eye);
+  }
 
   if (camera.clearColour) {
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
@@ -438,8 +542,9 @@ void Renderer::Impl::DrawCamera(Scene& scene, const Camera& camera, glm::ivec2 d
       ++stats.culled;
       continue;
     }
-    batcher.Add(item.renderer->mesh, item.model, item.renderer->colour, item.renderer->emissive,
-                glm::dot(item.centre - eye, forward));
+    glm::vec4 colour = item.renderer->colour;
+    if (item.blocker >= 0) colour.a *= 1.0f - (1.0f - SeeThrough::kFadedAlpha) * blockers[size_t(item.blocker)].mark->fade;
+    batcher.Add(item.renderer->mesh, item.model, colour, item.renderer->emissive, glm::dot(item.centre - eye, forward));
   }
   batcher.Build();
   stats.instances += static_cast<int>(batcher.instances().size());
@@ -553,11 +658,16 @@ void Renderer::Impl::DrawFrame(Scene& scene, glm::ivec2 drawable) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const Camera* c : cameras) {
-    DrawCamera(scene, *c, drawable);
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    DrawCamera(scene, cameras[i], i == 0, drawable);
     ++stats.cameras;
   }
   quads.Clear();
+  if (!cameras.empty()) {
+    const Camera& main = *cameras.front().camera;
+    const glm::vec3 eye = main.object().transform().position() + cameras.front().shift;
+    stats.badges = PaintSightBadges(sights, mainViewProjection, eye, glm::vec2(drawable), painter, quads);
+  }
   painter.PaintOverlays(scene, quads);
   adPainter.Paint(scene, glm::vec2(drawable), quads);
   if (paused) pausePainter.Paint(glm::vec2(drawable), quads);
@@ -659,6 +769,7 @@ void Renderer::SetPausePanel(bool shown) { impl_->paused = shown; }
 bool Renderer::pausePanel() const { return impl_->paused; }
 
 bool Renderer::hasFrame() const { return impl_->drewFrame; }
+const glm::mat4& Renderer::lastViewProjection() const { return impl_->mainViewProjection; }
 glm::ivec2 Renderer::lastSize() const { return impl_->size; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 Lighting& Renderer::lighting() { return impl_->lighting; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -25,6 +26,7 @@ struct RenderStats {
   int triangles = 0;
   int shadows = 0;
   int quads = 0;  // widget, picture and glyph quads
+  int badges = 0;  // edge badges pointing to things off the screen
 };
 
 // One sun and a sky. Tuned so that a face turned to the sky shows its colour as given (sky plus
@@ -70,6 +72,9 @@ class Renderer {
 
   // Whether a frame has been drawn yet (a screenshot needs one).
   bool hasFrame() const;
+  // The first camera's view and projection as the last frame drew it (blended between physics
+  // steps), mapping the world to clip space.
+  const glm::mat4& lastViewProjection() const;
   glm::ivec2 lastSize() const;
   const RenderStats& stats() const;
   Lighting& lighting();

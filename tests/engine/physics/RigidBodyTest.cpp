@@ -179,3 +179,29 @@ TEST(RigidBodyTest, ABodyIgnoresTheCollidersOfItsOwnChildren) {
 }
 
 }  // namespace
+
+TEST(RigidBodyTest, TheDrawnPositionBlendsTheLastStepUntilCodePlacesTheBody) {
+  testing_support::Harness h;
+  RigidBody* body = nullptr;
+  h.Load([&](Scene& s) {
+    body = &Body(s, "Rig", {0.0f, 10.0f, 0.0f});
+    body->useGravity = false;
+    body->setVelocity({5.0f, 0.0f, 0.0f});
+  });
+  Object& rig = body->object();
+  EXPECT_EQ(body->DrawnPosition(0.5f), rig.transform().position()) << "no step yet";
+  h.Frames(3);
+  const float now = rig.transform().position().x;
+  const float from = now - 5.0f * kStep;
+  struct Case {
+    float blend, x;
+  } cases[] = {{0.0f, from}, {0.5f, (from + now) / 2}, {1.0f, now}, {-1.0f, from}, {2.0f, now}};
+  for (const Case& c : cases) EXPECT_NEAR(body->DrawnPosition(c.blend).x, c.x, 1e-4f) << c.blend;
+  // The game's position is the stepped one, whatever is drawn.
+  EXPECT_EQ(rig.transform().position().x, now);
+  rig.transform().setPosition({100.0f, 10.0f, 0.0f});  // a bounds check: drawn where it now stands
+  EXPECT_EQ(body->DrawnPosition(0.5f), glm::vec3(100.0f, 10.0f, 0.0f));
+  h.Frames(1);  // the next steps go on from there: no blend back across the move
+  EXPECT_NEAR(body->DrawnPosition(0.0f).x, rig.transform().position().x - 5.0f * kStep, 1e-4f);
+  EXPECT_GT(body->DrawnPosition(0.0f).x, 99.99f);
+}
