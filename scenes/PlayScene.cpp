@@ -64,10 +64,19 @@ namespace c = ui::colour;
 namespace a = ui::anchor;
 using ui::Place;
 
-constexpr int kCitizensPerLook = 8;  // a pool of 48
-constexpr int kBombPool = 12;
+// Figures balanced with tools/balance against the board of every grade (see the README).
+constexpr int kCitizensPerLook = 16;  // a pool of 96: enough people for the blasts of a long mission
+constexpr int kBombPool = 20;         // a bomb every two seconds stays out its whole count
 constexpr vec3 kParked{0, -50, 0};  // templates wait out of sight
-constexpr float kBlastSize = 12.0f;
+constexpr float kBlastSize = 48.0f;  // a burst takes the street around it
+// Thin walkers squeeze past people who stand in the street (the fallen, those who watch a burst).
+constexpr float kCitizenRadius = 0.2f;
+constexpr float kBadGuyRadius = 0.3f;
+// He counts as arrived within this path length of his destination: short walks, frequent bombs.
+constexpr float kBadGuyStoppingDistance = 60.0f;
+// Heavier than the push of the stick makes fast: about 12.6 m/s (17.7 with a speed-up), below
+// the dogs' 13 to 15, so the following dog keeps up.
+constexpr float kRigMass = 1.8f;
 constexpr float kDogStoppingDistance = 2.5f;
 constexpr float kDogReach = 1.2f;
 constexpr std::array<const char*, 6> kCitizenNames = {"CitizenBaker", "CitizenNurse", "CitizenPostman",
@@ -85,7 +94,7 @@ engine::Object& CitizenTemplate(engine::Scene& scene, int look, engine::Object* 
   c.setTag("Citizen");
   c.transform().setPosition(kParked);
   auto& agent = c.AddComponent<engine::NavAgent>();
-  agent.setRadius(0.35f);
+  agent.setRadius(kCitizenRadius);
   auto& box = c.AddComponent<engine::BoxCollider>();
   box.size = {1.4f, 2.0f, 1.4f};
   box.center = {0, 1.0f, 0};
@@ -105,7 +114,8 @@ engine::Object& CitizenTemplate(engine::Scene& scene, int look, engine::Object* 
 engine::Object& BadGuy(engine::Scene& scene, const std::vector<engine::Object*>& bombs) {
   engine::Object& b = BuildBadGuyFigure(scene, "BadCitizen");
   auto& agent = b.AddComponent<engine::NavAgent>();
-  agent.setRadius(0.5f);
+  agent.setRadius(kBadGuyRadius);
+  agent.setStoppingDistance(kBadGuyStoppingDistance);
   auto& box = b.AddComponent<engine::BoxCollider>();
   box.size = {2.0f, 2.8f, 2.0f};
   box.center = {0, 1.4f, 0};
@@ -277,7 +287,7 @@ void BuildPlayScene(engine::Scene& scene) {
   engine::Object& rig = scene.CreateObject("Rig");
   rig.transform().setPosition({0, 1.0f, 0});
   auto& body = rig.AddComponent<engine::RigidBody>();
-  body.mass = 1.0f;
+  body.mass = kRigMass;
   body.freezeRotation = true;
   rig.AddComponent<engine::SphereCollider>().radius = 0.9f;
   MeshPart(rig, "Ring", Mesh::Cylinder(), {0.3f, 0.85f, 1.0f, 1.0f}, {0, -0.62f, 0}, {3.0f, 0.06f, 3.0f}, true);
@@ -299,7 +309,7 @@ void BuildPlayScene(engine::Scene& scene) {
 
   engine::Object& timeUp = TimeUpMarker(scene);
 
-  // The crowd: six looks, eight of each in the pool.
+  // The crowd: six looks, sixteen of each in the pool.
   std::vector<engine::Object*> templates, pool;
   for (int look = 0; look < kCitizenLookCount; ++look) templates.push_back(&CitizenTemplate(scene, look, &timeUp));
   for (int i = 0; i < kCitizensPerLook; ++i) {

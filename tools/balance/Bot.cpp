@@ -105,6 +105,22 @@ void FairBot::Attach(engine::Scene& scene) {
   }
 }
 
+// What comes first: bombs that are due, the marked citizen, a bad guy to beat, the dead that
+// are due, then the dead that only give time back.
+int FairBot::Rank(Kind kind) const {
+  switch (kind) {
+    case Kind::Bomb:
+      return 0;
+    case Kind::Find:
+      return 1;
+    case Kind::BadGuy:
+      return 2;
+    case Kind::Dead:
+      return DataCenter.ReviveCitizenCount > 0 ? 3 : 4;
+  }
+  return 9;
+}
+
 bool FairBot::Wanted(Kind kind, const engine::Object& o) const {
   switch (kind) {
     case Kind::Bomb:
@@ -199,7 +215,7 @@ void FairBot::Tap(double now) {
     Kind kind = base;
     if (base == Kind::Dead && o->tag() == "Citizen") kind = Kind::Find;
     if (!Wanted(kind, *o)) continue;
-    const int rank = kind == Kind::Bomb ? 0 : kind == Kind::Find ? 1 : kind == Kind::Dead ? 2 : 3;
+    const int rank = Rank(kind);
     const glm::vec2 at = seen->second.screen;
     const float off = glm::length(at - middle);
     if (rank > bestRank || (rank == bestRank && off >= bestOff)) continue;
@@ -221,7 +237,7 @@ void FairBot::Tap(double now) {
     input.PointerDown(kTapFinger, inSight_[best].screen);
     fingerDown_ = true;
     lastTap_ = now;
-    if (bestRank == 3) lastBadGuyTap_ = now;
+    if (bestWhat == std::string("badguy")) lastBadGuyTap_ = now;
     taps_.push_back({now, inSight_[best].since, bestWhat});
     return;
   }
@@ -262,10 +278,11 @@ std::optional<glm::vec3> FairBot::Goal(double now) {
     if (m == memory_.end()) continue;
     Kind kind = base;
     if (base == Kind::Dead && o->tag() == "Citizen") kind = Kind::Find;
-    // The bad guy is followed even when he is not to be beaten: his bombs come where he goes.
     const bool wanted = kind == Kind::BadGuy || Wanted(kind, *o);
     if (!wanted) continue;
-    const int rank = kind == Kind::Bomb ? 0 : kind == Kind::Find ? 1 : kind == Kind::Dead ? 2 : 3;
+    // The bad guy is followed even when he is not to be beaten, when nothing else is known: his
+    // bombs come where he goes.
+    const int rank = kind == Kind::BadGuy && !Wanted(kind, *o) ? 9 : Rank(kind);
     const float d = Flat(m->second.where, at);
     if (rank < goalRank || (rank == goalRank && d < goalDistance)) {
       goal = m->second.where;

@@ -69,6 +69,7 @@ class FairBot {
   void Attach(engine::Scene& scene);
   void Look(double now);
   bool Wanted(Kind kind, const engine::Object& o) const;
+  int Rank(Kind kind) const;
   void Tap(double now);
   void Drive(double now);
   void UseItems(double now);

@@ -31,6 +31,10 @@ constexpr float kFrame = 1.0f / 40.0f;
 constexpr int kSampleEvery = 4;  // agents are looked at ten times a second
 constexpr float kDogBehind = 25.0f;
 constexpr int kMenuFinger = 40;
+// The crowd decides arrival along the straight line, the remaining distance along the path: an
+// agent that holds within its stopping distance as the crow flies, or within half a metre beyond
+// it along the path, has arrived.
+constexpr float kArrivalSlack = 0.5f;
 
 engine::Object* FindWith(engine::Scene& scene, const std::function<bool(engine::Object&)>& test) {
   engine::Object* found = nullptr;
@@ -58,7 +62,8 @@ class StandWatch {
     Entry& e = entries_[&o];
     const glm::vec3 at = o.transform().position();
     const bool held = agent && o.activeInHierarchy() && agent->hasPath() && !agent->isStopped() &&
-                      agent->remainingDistance() > agent->stoppingDistance() + 0.05f && Flat(at, e.last) < 0.05f;
+                      agent->remainingDistance() > agent->stoppingDistance() + kArrivalSlack &&
+                      glm::distance(at, agent->destination()) > agent->stoppingDistance() && Flat(at, e.last) < 0.05f;
     e.last = at;
     if (!held) {
       e.still = 0;
@@ -83,7 +88,7 @@ class StandWatch {
 };
 }  // namespace
 
-MissionRecord RunMission(const MissionSpec& spec) {
+MissionRecord RunMission(const MissionSpec& spec, std::vector<TapRecord>* taps) {
   MissionRecord r;
   r.spec = spec;
   DataCenter = SharedState{};
@@ -146,7 +151,7 @@ MissionRecord RunMission(const MissionSpec& spec) {
   bool far5 = false, far10 = false, bad10 = false;
   double now = 0;
   const bool trace = std::getenv("BALANCE_TRACE") != nullptr;
-  const double limit = r.playTime + 120.0;
+  const double limit = spec.stopAfter > 0 ? spec.stopAfter : r.playTime + 600.0;
   for (long frame = 0; engine.activeScene() == play && now < limit; ++frame) {
     bot.BeforeFrame(now);
     bombsAlreadyDue = DataCenter.RemoveBombCount > 0;
@@ -193,7 +198,9 @@ MissionRecord RunMission(const MissionSpec& spec) {
       }
     }
     for (engine::Object* c : citizens) {
-      if (c->activeInHierarchy()) r.citizenStill = std::max(r.citizenStill, watch.Sample(*c, dt, &r.stillOver3));
+      if (!c->activeInHierarchy()) continue;
+      const double still = watch.Sample(*c, dt, &r.stillOver3);
+      r.citizenStill = std::max(r.citizenStill, still);
     }
     if (dog && dog->activeInHierarchy() && rig) {
       r.dogStill = std::max(r.dogStill, watch.Sample(*dog, dt, &r.stillOver3));
@@ -221,6 +228,7 @@ MissionRecord RunMission(const MissionSpec& spec) {
   if (std::getenv("BALANCE_TRACE")) {
     for (const TapRecord& t : bot.taps()) std::fprintf(stderr, "tap %.2f %s (seen %.2f)\n", t.time, t.what.c_str(), t.seenSince);
   }
+  if (taps) *taps = bot.taps();
   r.seconds = now;
   r.won = DataCenter.Result && *DataCenter.Result == "Sucess";
   r.revived = DataCenter.TotalReviveCitizen;

@@ -23,6 +23,7 @@ struct MissionSpec {
   bool items = true;           // the bot uses speed-ups and go-dogs
   bool plays = true;           // false: nobody plays
   bool buildingsHide = true;   // buildings in the way hide what is behind them
+  double stopAfter = 0;        // seconds of play before the mission is left undecided; 0: to its end
 };
 
 struct MissionRecord {
@@ -46,7 +47,9 @@ struct MissionRecord {
   int trapBombsEnd = 0, trapDog5 = 0;
 };
 
-MissionRecord RunMission(const MissionSpec& spec);
+struct TapRecord;
+// `taps`, when given, receives every tap that the bot made.
+MissionRecord RunMission(const MissionSpec& spec, std::vector<TapRecord>* taps = nullptr);
 
 std::string CsvHeader();
 std::string CsvRow(const MissionRecord& r);

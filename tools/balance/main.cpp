@@ -27,6 +27,7 @@ const char* kUsage =
     "  --missions LIST       missions 1-3 (default: 1,2,3)\n"
     "  --dogs LIST           dogs 1-5 (default: 1)\n"
     "  --seeds N             bot missions per cell (default: 20)\n"
+    "  --other-dog-seeds N   bot missions per cell for every dog after the first (default: as --seeds)\n"
     "  --first-seed N        first seed (default: 1)\n"
     "  --idle-seeds N        missions per grade and mission with nobody playing (default: as --seeds)\n"
     "  --no-items-seeds N    bot missions per cell without items (default: 0)\n"
@@ -226,7 +227,7 @@ std::string Summary(const std::vector<MissionRecord>& records, const std::vector
 
 int main(int argc, char** argv) {
   std::vector<int> grades = {0, 1, 2, 3, 4}, missions = {1, 2, 3}, dogs = {1};
-  int seeds = 20, firstSeed = 1, idleSeeds = -1, noItemSeeds = 0, careers = 5, careerMissions = 1000;
+  int seeds = 20, otherDogSeeds = -1, firstSeed = 1, idleSeeds = -1, noItemSeeds = 0, careers = 5, careerMissions = 1000;
   int jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
   bool seeThrough = false, plots = true;
   fs::path out = "balance-out";
@@ -247,6 +248,8 @@ int main(int argc, char** argv) {
       dogs = List(a, value(), 5);
     } else if (a == "--seeds") {
       seeds = Number(a, value(), 1, 100000);
+    } else if (a == "--other-dog-seeds") {
+      otherDogSeeds = Number(a, value(), 1, 100000);
     } else if (a == "--first-seed") {
       firstSeed = Number(a, value(), 0, 1 << 30);
     } else if (a == "--idle-seeds") {
@@ -270,6 +273,7 @@ int main(int argc, char** argv) {
     }
   }
   if (idleSeeds < 0) idleSeeds = seeds;
+  if (otherDogSeeds < 0) otherDogSeeds = seeds;
 
   // The output folder must take files before anything is played.
   std::error_code ec;
@@ -283,7 +287,8 @@ int main(int argc, char** argv) {
     for (int m : missions) {
       for (int s = 0; s < idleSeeds; ++s) specs.push_back({g, m, 1, firstSeed + s, false, false, !seeThrough});
       for (int d : dogs) {
-        for (int s = 0; s < seeds; ++s) specs.push_back({g, m, d, firstSeed + s, true, true, !seeThrough});
+        const int n = d == dogs.front() ? seeds : otherDogSeeds;
+        for (int s = 0; s < n; ++s) specs.push_back({g, m, d, firstSeed + s, true, true, !seeThrough});
         for (int s = 0; s < noItemSeeds; ++s) specs.push_back({g, m, d, firstSeed + s, false, true, !seeThrough});
       }
     }
