@@ -38,4 +38,21 @@ TEST(BalanceSweep, CitizenFirstMissionIsWonFourTimesInFive) {
   EXPECT_GE(Wins(records), 8);
 }
 
+// The figures the city was balanced to, on the hardest board: nobody playing, a God mission
+// still puts down most of the bombs it asks for; with the bot playing, no walker stands still
+// with somewhere to go for over 3 s, and the following dog is never over 25 m behind for 5 s.
+TEST(BalanceSweep, TheCityKeepsItsFigures) {
+  for (const MissionRecord& r : Sweep(4, 1, 2, false)) {
+    EXPECT_TRUE(r.launched);
+    EXPECT_GE(r.bombsDropped, 50) << "seed " << r.spec.seed;
+  }
+  for (const MissionRecord& r : Sweep(4, 1, 2)) {
+    EXPECT_TRUE(r.launched);
+    EXPECT_EQ(r.stillOver3, 0) << "seed " << r.spec.seed << ": longest stands " << r.badGuyStill << " / "
+                               << r.citizenStill << " / " << r.dogStill << " s";
+    EXPECT_EQ(r.dogFarOver5, 0) << "seed " << r.spec.seed << ": " << r.dogFar << " s behind";
+    EXPECT_EQ(r.trapBombsEnd, 0) << "seed " << r.spec.seed;
+  }
+}
+
 }  // namespace

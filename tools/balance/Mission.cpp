@@ -110,7 +110,8 @@ MissionRecord RunMission(const MissionSpec& spec, std::vector<TapRecord>* taps) 
   if (engine::Object* roster = FindWith(*engine.activeScene(), [](engine::Object& o) { return o.GetComponent<DogList>(); })) {
     for (int i = 1; i < spec.dog; ++i) roster->GetComponent<DogList>()->Right_Click();
   }
-  engine::Object* start = engine.activeScene()->Find("M" + std::to_string(spec.mission) + "StartBtn");
+  const std::string button = std::string{'M', static_cast<char>('0' + spec.mission)} + "StartBtn";
+  engine::Object* start = engine.activeScene()->Find(button);
   if (!start) return r;
   TapMenu(engine, *start);
   for (int i = 0; i < 400 && engine.activeScene()->name() != "Play"; ++i) engine.Frame(kFrame);

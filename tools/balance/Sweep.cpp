@@ -147,7 +147,7 @@ std::vector<CareerStep> RunCareer(const WinRates& rates, int seed, int maxMissio
     }
     int dogs = 0;
     for (int d = 1; d <= 5; ++d) dogs += owned[d];
-    steps.push_back({seed, n, points, gold, GradeOf(points).index, dogs, "M" + std::to_string(bestMission), bestDog, won});
+    steps.push_back({seed, n, points, gold, GradeOf(points).index, dogs, std::string{'M', static_cast<char>('0' + bestMission)}, bestDog, won});
   }
   return steps;
 }
