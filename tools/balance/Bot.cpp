@@ -253,11 +253,13 @@ void FairBot::UseItems(double now) {
       return;
   }
   // The dog is sent after the bad guy when its skill works there: dog 3 revives his victims,
-  // dog 4 takes his bombs, dog 5 bites him (only while beating him is wanted).
+  // dog 4 takes his bombs (only while bombs are due), dog 5 bites him (only while beating him is
+  // wanted).
   const int dog = engine_.store().GetInt(ProfileKeys::ChoiceDog, 1);
   engine::Object* bad = DataCenter.DogTarget.get();
   if (DataCenter.GoDogItemUse || dog < 3 || !bad || !bad->activeInHierarchy()) return;
   if (dog == 5 && !Wanted(Kind::BadGuy, *bad)) return;
+  if (dog == 4 && DataCenter.RemoveBombCount == 0) return;  // his bursts are what makes the dead
   PressWidget(gm->GoDogItem, now, "godog");
 }
 
