@@ -160,13 +160,18 @@ CityPoints BuildCity(engine::Scene& scene, const CityOptions& o) {
     }
   }
 
-  // Points on the streets: crossings for comings-out, crossings and mid-streets for walks.
+  // Points on the streets, all in the middle of town so that the bad guy, his bombs and the crowd
+  // stay where the player can reach them: the crossings for comings-out, the crossings and the
+  // middles of the streets between them for walks.
   CityPoints points;
+  auto busy = [&](vec3 p) { return std::abs(p.x) <= o.busyHalfSize && std::abs(p.z) <= o.busyHalfSize; };
   for (size_t i = 0; i < xs.size(); ++i) {
     for (size_t j = 0; j < zs.size(); ++j) {
       const vec3 crossing(xs[i], 0, zs[j]);
-      if ((i + j) % 2 == 0 && points.born.size() < 12) points.born.push_back(crossing);
-      if (points.move.size() < 24) points.move.push_back(crossing + vec3((i % 2) ? 0.0f : 14.0f, 0, (i % 2) ? 14.0f : 0.0f));
+      if (busy(crossing) && points.born.size() < 23) points.born.push_back(crossing);
+      if (busy(crossing)) points.move.push_back(crossing);
+      if (i + 1 < xs.size() && busy({(xs[i] + xs[i + 1]) / 2, 0, zs[j]})) points.move.push_back({(xs[i] + xs[i + 1]) / 2, 0, zs[j]});
+      if (j + 1 < zs.size() && busy({xs[i], 0, (zs[j] + zs[j + 1]) / 2})) points.move.push_back({xs[i], 0, (zs[j] + zs[j + 1]) / 2});
     }
   }
   return points;

@@ -15,8 +15,8 @@ class Scene;
 namespace scenes {
 
 struct CityPoints {
-  std::vector<glm::vec3> born;  // where citizens and bad guys come out (a dozen)
-  std::vector<glm::vec3> move;  // where they walk to (two dozen)
+  std::vector<glm::vec3> born;  // where citizens and bad guys come out (at most 23)
+  std::vector<glm::vec3> move;  // where they walk to
 };
 
 struct CityOptions {
@@ -27,6 +27,9 @@ struct CityOptions {
   // Blocks whose middle lies within this distance of the origin (on both axes) hold no
   // buildings: the rig starts somewhere in the square from -40 to 40.
   float openSquare = 45;
+  // Born and move points lie on the street crossings within this distance of the origin (on both
+  // axes), and on the streets between them.
+  float busyHalfSize = 60;
 };
 
 // Builds the ground, streets and blocks under a new root "City"; returns the points of interest.

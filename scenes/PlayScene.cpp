@@ -62,10 +62,19 @@ namespace c = ui::colour;
 namespace a = ui::anchor;
 using ui::Place;
 
-constexpr int kCitizensPerLook = 8;  // a pool of 48
-constexpr int kBombPool = 12;
+// Figures balanced with tools/balance against the board of every grade (see the README).
+constexpr int kCitizensPerLook = 16;  // a pool of 96: enough people for the blasts of a long mission
+constexpr int kBombPool = 20;         // a bomb every two seconds stays out its whole count
 constexpr vec3 kParked{0, -50, 0};  // templates wait out of sight
-constexpr float kBlastSize = 12.0f;
+constexpr float kBlastSize = 48.0f;  // a burst takes the street around it
+// Thin walkers squeeze past people who stand in the street (the fallen, those who watch a burst).
+constexpr float kCitizenRadius = 0.2f;
+constexpr float kBadGuyRadius = 0.3f;
+// He counts as arrived within this path length of his destination: short walks, frequent bombs.
+constexpr float kBadGuyStoppingDistance = 60.0f;
+// Heavier than the push of the stick makes fast: about 12.6 m/s (17.7 with a speed-up), below
+// the dogs' 13 to 15, so the following dog keeps up.
+constexpr float kRigMass = 1.8f;
 constexpr float kDogStoppingDistance = 2.5f;
 constexpr float kDogReach = 1.2f;
 // Drawn large enough to read on a phone (their colliders and agents keep their own sizes).
@@ -89,7 +98,7 @@ engine::Object& CitizenTemplate(engine::Scene& scene, int look, engine::Object* 
   c.setTag("Citizen");
   c.transform().setPosition(kParked);
   auto& agent = c.AddComponent<engine::NavAgent>();
-  agent.setRadius(0.35f);
+  agent.setRadius(kCitizenRadius);
   auto& box = c.AddComponent<engine::BoxCollider>();
   box.size = {1.4f, 2.0f, 1.4f};
   box.center = {0, 1.0f, 0};
@@ -113,7 +122,8 @@ engine::Object& CitizenTemplate(engine::Scene& scene, int look, engine::Object* 
 engine::Object& BadGuy(engine::Scene& scene, const std::vector<engine::Object*>& bombs) {
   engine::Object& b = BuildBadGuyFigure(scene, "BadCitizen", nullptr, kBadGuyHeight);
   auto& agent = b.AddComponent<engine::NavAgent>();
-  agent.setRadius(0.5f);
+  agent.setRadius(kBadGuyRadius);
+  agent.setStoppingDistance(kBadGuyStoppingDistance);
   auto& box = b.AddComponent<engine::BoxCollider>();
   box.size = {2.0f, 2.8f, 2.0f};
   box.center = {0, 1.4f, 0};
@@ -184,7 +194,7 @@ void BuildPlayScene(engine::Scene& scene) {
   engine::Object& rig = scene.CreateObject("Rig");
   rig.transform().setPosition({0, 1.0f, 0});
   auto& body = rig.AddComponent<engine::RigidBody>();
-  body.mass = 1.0f;
+  body.mass = kRigMass;
   body.freezeRotation = true;
   rig.AddComponent<engine::SphereCollider>().radius = kRigRadius;
   BuildRigLook(rig, kRigColour, kRigRadius);
@@ -210,7 +220,7 @@ void BuildPlayScene(engine::Scene& scene) {
 
   engine::Object& timeUp = TimeUpMarker(scene);
 
-  // The crowd: six looks, eight of each in the pool.
+  // The crowd: six looks, sixteen of each in the pool.
   std::vector<engine::Object*> templates, pool;
   for (int look = 0; look < kCitizenLookCount; ++look) templates.push_back(&CitizenTemplate(scene, look, &timeUp));
   for (int i = 0; i < kCitizensPerLook; ++i) {

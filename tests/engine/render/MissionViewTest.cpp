@@ -254,7 +254,7 @@ TEST_F(MissionViewTest, WithTheStickHeldTheViewMovesEvenlyFromFrameToFrame) {
   Object* stick = scene().Find("Joystick");
   ASSERT_NE(stick, nullptr);
   const auto* rt = stick->GetComponent<RectTransform>();
-  const auto thumb = rt->LocalPointToScreenPoint({0.0f, 0.1f * rt->size().y});
+  const auto thumb = rt->LocalPointToScreenPoint({0.0f, 0.25f * rt->size().y});
   ASSERT_TRUE(thumb);
   engine_->input().PointerDown(kStickPointer, *thumb);
   engine_->input().PointerDownOn(kStickPointer, *stick);

@@ -1,0 +1,25 @@
+// The balance sweep's pace: whole missions played by the fair bot, from the board to the result,
+// across every grade and mission. The figure that matters is missions per core-second (the
+// process's CPU time, the navmesh bake's threads included); a sweep runs one mission per core.
+#include <benchmark/benchmark.h>
+
+#include "tools/balance/Mission.h"
+
+namespace {
+
+void BM_SweepMission(benchmark::State& state) {
+  int n = 0;
+  for (auto _ : state) {
+    balance::MissionSpec spec;
+    spec.grade = n % 5;
+    spec.mission = 1 + (n / 5) % 3;
+    spec.seed = 1 + n;
+    benchmark::DoNotOptimize(balance::RunMission(spec));
+    ++n;
+  }
+  // Per CPU second of the process: the rate counter is divided by the measured (CPU) time.
+  state.counters["missions_per_core_second"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SweepMission)->MeasureProcessCPUTime()->Iterations(15)->Unit(benchmark::kSecond);
+
+}  // namespace
