@@ -34,7 +34,8 @@ const char* kUsage =
     "  --careers N           careers to run on the win rates (default: 5)\n"
     "  --career-missions N   a career's longest run (default: 1000)\n"
     "  --jobs N              worker processes (default: every core)\n"
-    "  --see-through         buildings never hide a target: the view alone decides\n"
+    "  --opaque-buildings    a building between the camera and a target hides it (the game draws\n"
+    "                        buildings in the way see-through, so by default the view alone decides)\n"
     "  --out DIR             where the results go (default: balance-out)\n"
     "  --no-plots            leave out the PNG plots\n";
 
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
   std::vector<int> grades = {0, 1, 2, 3, 4}, missions = {1, 2, 3}, dogs = {1};
   int seeds = 20, otherDogSeeds = -1, firstSeed = 1, idleSeeds = -1, noItemSeeds = 0, careers = 5, careerMissions = 1000;
   int jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
-  bool seeThrough = false, plots = true;
+  bool seeThrough = true, plots = true;
   fs::path out = "balance-out";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -264,8 +265,8 @@ int main(int argc, char** argv) {
       jobs = Number(a, value(), 1, 1024);
     } else if (a == "--out") {
       out = value();
-    } else if (a == "--see-through") {
-      seeThrough = true;
+    } else if (a == "--opaque-buildings") {
+      seeThrough = false;
     } else if (a == "--no-plots") {
       plots = false;
     } else {
