@@ -244,8 +244,12 @@ TEST_F(DogSkillTest, SkillsKeepCountsAtTheEndsOfTheRange) {
     Touch(thing(c.thing));
     EXPECT_EQ(*c.field, c.after);
     // The skill did act (a total left alone would pass for saturated).
-    if (c.thing == Thing::Dead) EXPECT_EQ(thing(c.thing).tag(), "Citizen");
-    if (c.thing == Thing::Bomb) EXPECT_FALSE(thing(c.thing).activeSelf());
+    if (c.thing == Thing::Dead) {
+      EXPECT_EQ(thing(c.thing).tag(), "Citizen");
+    }
+    if (c.thing == Thing::Bomb) {
+      EXPECT_FALSE(thing(c.thing).activeSelf());
+    }
   }
 }
 

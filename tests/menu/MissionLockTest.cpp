@@ -60,10 +60,16 @@ TEST(MissionLockTest, ALockStandsExactlyWhereTheBoardSwitchedAStartButtonOff) {
         const bool off = !Named(s, m + "StartBtn").activeSelf();
         ASSERT_EQ(Named(s, m + "Lock").activeSelf(), off) << m;
         (off ? locked : open)++;
-        if (off) EXPECT_EQ(Text(s, m + "LockTxt"), "Locked\n" + Text(s, m + "_Su") + " points") << m;
+        if (off) {
+          EXPECT_EQ(Text(s, m + "LockTxt"), "Locked\n" + Text(s, m + "_Su") + " points") << m;
+        }
       }
-      if (c.points == 0) EXPECT_EQ(locked, 2 * int(seed)) << "at 0 points nothing but M1 starts";
-      if (c.points >= 1000) EXPECT_FALSE(Named(s, "M2Lock").activeSelf() || Named(s, "M3Lock").activeSelf());
+      if (c.points == 0) {
+        EXPECT_EQ(locked, 2 * int(seed)) << "at 0 points nothing but M1 starts";
+      }
+      if (c.points >= 1000) {
+        EXPECT_FALSE(Named(s, "M2Lock").activeSelf() || Named(s, "M3Lock").activeSelf());
+      }
     }
   }
   EXPECT_GT(open, 0);

@@ -1,9 +1,7 @@
 // The mission's pop-ups drawn by the real renderer: the dim behind each one darkens every pixel
 // of the screen, whatever its shape, and not just the middle 16:9 of it.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstring>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "menu/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "state/DataCenter.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 using namespace engine;
@@ -31,16 +30,7 @@ class SceneWindowTest : public ::testing::Test {
     engine_ = new Engine(7);
     engine_->Provide<AudioDevice>(std::make_unique<RecordingAudio>());
     scenes::RegisterAll(*engine_);
-    WindowOptions w;
-    w.hidden = true;
-    front_ = SdlFrontEnd::Open(*engine_, w, &openError_).release();
-    // The GL driver keeps allocations until the process ends: it stays loaded (see lsan.supp).
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-          if (std::strstr(info->dlpi_name, "_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-          return 0;
-        },
-        nullptr);
+    front_ = testing_support::OpenHiddenWindow(*engine_, &openError_).release();
   }
   static void TearDownTestSuite() {
     delete front_;

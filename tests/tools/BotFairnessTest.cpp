@@ -78,7 +78,9 @@ TEST(BotTaps, KeepTheirPaceAndTheirLook) {
   ASSERT_GE(taps.size(), 3u) << "the bot played nothing";
   bool tappedTheCity = false;
   for (size_t i = 0; i < taps.size(); ++i) {
-    if (i > 0) EXPECT_GE(taps[i].time - taps[i - 1].time, 0.3 - 1e-6) << "tap " << i << " " << taps[i].what;
+    if (i > 0) {
+      EXPECT_GE(taps[i].time - taps[i - 1].time, 0.3 - 1e-6) << "tap " << i << " " << taps[i].what;
+    }
     EXPECT_GE(taps[i].time - taps[i].seenSince, taps[i].what == "bomb" || taps[i].what == "dead" ||
                                                         taps[i].what == "find" || taps[i].what == "badguy"
                                                     ? 0.3 - 1e-6

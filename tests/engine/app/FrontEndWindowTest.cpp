@@ -23,7 +23,7 @@
 #include "menu/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "state/DataCenter.h"
-#include "support/GlDriver.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 using namespace engine;
@@ -41,13 +41,10 @@ class FrontEndWindowTest : public ::testing::Test {
     engine_->Provide<AudioDevice>(std::make_unique<RecordingAudio>());
     engine_->Provide<AdServices>(std::make_unique<OfflineAds>(*engine_, false));
     scenes::RegisterAll(*engine_);
-    WindowOptions w;
-    w.hidden = true;
     // A hidden window never has the focus; SDL drops pad input without it unless told.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    front_ = SdlFrontEnd::Open(*engine_, w, &error);
+    front_ = testing_support::OpenHiddenWindow(*engine_, &error);
     if (!front_) GTEST_SKIP() << "no window can be opened here: " << error;
-    testing_support::KeepGlDriverLoaded();
     front_->SetPauseRule(scenes::PausesWhenAway);
     front_->keys().SetBindings(scenes::Controls());
   }

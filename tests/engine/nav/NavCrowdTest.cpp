@@ -109,8 +109,9 @@ TEST(NavCrowdTest, TwoHundredWalkersCrossThroughOneStreetWithoutLockingUp) {
     for (size_t i = 0; i < walkers.size(); ++i) {
       const glm::vec3 p = s.at(i);
       // Never inside either block (the mesh keeps them a radius off the walls).
-      if (std::abs(p.z) < 30.0f) ASSERT_LT(std::abs(p.x), 4.0f + 0.05f) << "walker " << i << " in a block at frame " << frame
-                                             << " (z " << p.z << ")";
+      if (std::abs(p.z) < 30.0f) {
+        ASSERT_LT(std::abs(p.x), 4.0f + 0.05f) << "walker " << i << " in a block at frame " << frame << " (z " << p.z << ")";
+      }
       if (s.arrived(i)) through[i] = true;
     }
     if (std::all_of(through.begin(), through.end(), [](bool b) { return b; })) break;

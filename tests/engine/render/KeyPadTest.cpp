@@ -63,7 +63,8 @@ class KeyPadTest : public ::testing::Test {
 
   WorldLayer world_;
   testing_support::Harness h_;
-  Keys keys_{{.joystick = "Joystick", .turnLeft = "LeftTurnBtn", .turnRight = "RightTurnBtn"}};
+  Keys keys_{{.joystick = "Joystick", .turnLeft = "LeftTurnBtn", .turnRight = "RightTurnBtn", .action1 = "",
+               .action2 = ""}};
   std::vector<Event> stick_, left_, right_;
 };
 

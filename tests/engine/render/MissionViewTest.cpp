@@ -3,9 +3,7 @@
 // off-screen bombs get a badge at the edge, the fallen wear their marker, and the view glides
 // evenly while the rig is driven.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "scenes/Scenes.h"
 #include "state/DataCenter.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 using namespace engine;
@@ -45,16 +44,7 @@ class MissionViewTest : public ::testing::Test {
     engine_ = new Engine(7);
     engine_->Provide<AudioDevice>(std::make_unique<RecordingAudio>());
     scenes::RegisterAll(*engine_);
-    WindowOptions w;
-    w.hidden = true;
-    front_ = SdlFrontEnd::Open(*engine_, w, &openError_).release();
-    // The GL driver keeps allocations until the process ends: it stays loaded (see lsan.supp).
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-          if (std::strstr(info->dlpi_name, "_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-          return 0;
-        },
-        nullptr);
+    front_ = testing_support::OpenHiddenWindow(*engine_, &openError_).release();
   }
   static void TearDownTestSuite() {
     delete front_;
@@ -176,7 +166,7 @@ TEST_F(MissionViewTest, TheRigShowsThroughTheBuildingInFrontOfItAndTheBuildingCo
   bool through = false;
   for (float t = 0.0f; t < 0.97f; t += 0.002f) {
     const vec3 p = eye + (chest - eye) * t;
-    through = through || glm::all(glm::greaterThan(p, lo)) && glm::all(glm::lessThan(p, hi));
+    through = through || (glm::all(glm::greaterThan(p, lo)) && glm::all(glm::lessThan(p, hi)));
   }
   ASSERT_TRUE(through);
   EXPECT_GT(see->fade, 0.99f);

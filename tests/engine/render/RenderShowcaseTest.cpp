@@ -2,9 +2,7 @@
 // none: see with_display.sh) and looks at the frame: not blank, and the figures, the 3D text and the widgets each where
 // the layout puts them, in their own colours.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cmath>
 #include <cstdio>
@@ -26,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "scenes/Figures.h"
 #include "tools/showcase/ShowcaseScene.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 using namespace engine;
@@ -44,17 +43,7 @@ class RenderShowcaseTest : public ::testing::Test {
     SetLogToStderr(false);
     engine_ = new Engine(7);
     showcase::RegisterScenes(*engine_, 20);
-    WindowOptions w;
-    w.hidden = true;
-    // The GL driver keeps allocations until the process ends, reachable from its own globals:
-    // it stays loaded, so that they do not read as leaks once SDL lets go of it.
-    front_ = SdlFrontEnd::Open(*engine_, w, &openError_).release();
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-          if (std::strstr(info->dlpi_name, "_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-          return 0;
-        },
-        nullptr);
+    front_ = testing_support::OpenHiddenWindow(*engine_, &openError_).release();
   }
   static void TearDownTestSuite() {
     delete front_;

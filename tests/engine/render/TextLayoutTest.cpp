@@ -91,8 +91,12 @@ TEST_F(TextLayoutTest, CentredLinesGoByTheirInk) {
           if (mid > t.baselines[li] - a * 0.3f && mid < t.baselines[li] + a) lo = std::min(lo, g.min.x), hi = std::max(hi, g.max.x);
         }
         ASSERT_LT(lo, hi) << c.text << " line " << li;
-        if (h == HorizontalAlign::Centre) EXPECT_NEAR((lo + hi) * 0.5f, 400.0f, 0.5f) << c.text << " line " << li;
-        if (h == HorizontalAlign::Right) EXPECT_NEAR(hi, 700.0f, 0.5f) << c.text << " line " << li;
+        if (h == HorizontalAlign::Centre) {
+          EXPECT_NEAR((lo + hi) * 0.5f, 400.0f, 0.5f) << c.text << " line " << li;
+        }
+        if (h == HorizontalAlign::Right) {
+          EXPECT_NEAR(hi, 700.0f, 0.5f) << c.text << " line " << li;
+        }
       }
     }
   }
