@@ -64,14 +64,49 @@ std::optional<BadgePlace> PlaceBadge(glm::vec3 at, const glm::mat4& viewProjecti
   const float tx = std::abs(p.pointing.x) > 1e-6f ? half.x / std::abs(p.pointing.x) : 1e9f;
   const float ty = std::abs(p.pointing.y) > 1e-6f ? half.y / std::abs(p.pointing.y) : 1e9f;
   p.centre = screen * 0.5f + p.pointing * std::max(0.0f, std::min(tx, ty));
+  p.onSide = tx <= ty;
   return p;
+}
+
+void SpreadBadges(std::vector<BadgePlace>& places, glm::vec2 screen) {
+  constexpr int kTries = 12;
+  const float gap = kEdgeGap * screen.y / 720.0f;
+  const auto overlaps = [&](const BadgePlace& a, size_t upTo) {
+    for (size_t j = 0; j < upTo; ++j) {
+      if (glm::length(a.centre - places[j].centre) < (a.radius + places[j].radius) * 1.15f + gap) return true;
+    }
+    return false;
+  };
+  for (size_t i = 1; i < places.size(); ++i) {
+    BadgePlace& p = places[i];
+    if (!overlaps(p, i)) continue;
+    // Along the edge, towards its middle first, then the other way.
+    const int axis = p.onSide ? 1 : 0;
+    const float middle = screen[axis] * 0.5f;
+    const float towards = p.centre[axis] > middle ? -1.0f : 1.0f;
+    const float lo = p.radius * 1.7f + gap, hi = screen[axis] - lo;
+    const glm::vec2 from = p.centre;
+    bool placed = false;
+    for (int t = 1; t <= kTries && !placed; ++t) {
+      for (const float way : {towards, -towards}) {
+        BadgePlace moved = p;
+        moved.centre[axis] = std::clamp(from[axis] + way * t * (p.radius * 2.4f + gap), lo, hi);
+        if (!overlaps(moved, i)) {
+          p = moved;
+          placed = true;
+          break;
+        }
+      }
+    }
+  }
 }
 
 int PaintSightBadges(const std::vector<SightMark>& marks, const glm::mat4& viewProjection, glm::vec3 eye,
                      glm::vec2 screen, WidgetPainter& painter, QuadList& out) {
   const Picture* circle = PictureLibrary::Find("Circle");
   const Picture* arrow = PictureLibrary::Find("ArrowRight");
-  int painted = 0;
+  // Where each badge goes, nearest first, so that the nearest keep their places when they crowd.
+  std::vector<std::pair<const SightMark*, BadgePlace>> shown;
   for (size_t i = 0; i < marks.size(); ++i) {
     const SightMark& m = marks[i];
     if (!m.edgeBadge) continue;
@@ -89,6 +124,19 @@ int PaintSightBadges(const std::vector<SightMark>& marks, const glm::mat4& viewP
       }
       if (nearer) continue;
     }
+    shown.emplace_back(&m, *place);
+  }
+  std::stable_sort(shown.begin(), shown.end(), [&](const auto& a, const auto& b) {
+    return glm::length(a.first->at - eye) < glm::length(b.first->at - eye);
+  });
+  std::vector<BadgePlace> places;
+  places.reserve(shown.size());
+  for (const auto& [m, place] : shown) places.push_back(place);
+  SpreadBadges(places, screen);
+
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const SightMark& m = *shown[i].first;
+    const BadgePlace* place = &places[i];
     const float r = place->radius;
     const glm::vec2 c = place->centre;
     auto square = [](glm::vec2 centre, float half) { return Rect{centre - glm::vec2(half), glm::vec2(2.0f * half)}; };
@@ -110,9 +158,8 @@ int PaintSightBadges(const std::vector<SightMark>& marks, const glm::mat4& viewP
     } else if (m.icon) {
       out.Add(glm::mat4(1.0f), square(c, r * 0.62f), kRim, PictureTexture(m.icon));
     }
-    ++painted;
   }
-  return painted;
+  return static_cast<int>(shown.size());
 }
 
 }  // namespace engine

@@ -38,8 +38,13 @@ struct BadgePlace {
   glm::vec2 centre{0.0f};
   glm::vec2 pointing{1.0f, 0.0f};
   float radius = 0.0f;
+  bool onSide = false;  // against the left or right edge (else the top or bottom one)
 };
 std::optional<BadgePlace> PlaceBadge(glm::vec3 at, const glm::mat4& viewProjection, glm::vec3 eye, glm::vec2 screen);
+
+// Badges that would overlap slide apart along their edge, towards the edge's middle, in the
+// order given (the first keeps its place); each stays on the screen.
+void SpreadBadges(std::vector<BadgePlace>& places, glm::vec2 screen);
 
 // Paints the badges of the marks off the screen; returns how many.
 int PaintSightBadges(const std::vector<SightMark>& marks, const glm::mat4& viewProjection, glm::vec3 eye,

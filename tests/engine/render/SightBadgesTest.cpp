@@ -48,4 +48,28 @@ TEST(SightBadgesTest, ABadgeSitsOnTheEdgeTowardsWhatIsOffTheScreen) {
   EXPECT_FALSE(engine::PlaceBadge({100, 0, -30}, vp, eye, {0, 0})) << "no screen";
 }
 
+TEST(SightBadgesTest, CrowdedBadgesSlideApartAlongTheirEdgeAndStayOnTheScreen) {
+  const glm::mat4 vp = glm::perspective(glm::radians(50.0f), kScreen.x / kScreen.y, 0.3f, 500.0f);
+  const vec3 eye(0.0f);
+  // Four things far to the right, nearly in one line from the camera; one above on its own.
+  std::vector<engine::BadgePlace> places;
+  for (const vec3 at : {vec3(200, 0, -30), vec3(205, 1, -31), vec3(210, -1, -29), vec3(198, 0.5f, -30),
+                        vec3(0, 60, -30)}) {
+    places.push_back(*engine::PlaceBadge(at, vp, eye, kScreen));
+  }
+  const std::vector<engine::BadgePlace> before = places;
+  engine::SpreadBadges(places, kScreen);
+  EXPECT_EQ(places[0].centre, before[0].centre) << "the first keeps its place";
+  EXPECT_EQ(places[4].centre, before[4].centre) << "one alone is left where it was";
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_FLOAT_EQ(places[i].centre.x, before[i].centre.x) << "on the right edge they slide up or down only";
+    EXPECT_GE(places[i].centre.y, places[i].radius);
+    EXPECT_LE(places[i].centre.y, kScreen.y - places[i].radius);
+    for (size_t j = 0; j < i; ++j) {
+      EXPECT_GE(glm::length(places[i].centre - places[j].centre), places[i].radius + places[j].radius)
+          << i << " on " << j;
+    }
+  }
+}
+
 }  // namespace
