@@ -1,14 +1,13 @@
 #include "result/ResultManager.h"
 
 #include <array>
-#include <climits>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/store/ProfileStore.h"
@@ -36,14 +35,6 @@ void Show(engine::Label* label, std::string_view text) {
   if (label) label->setText(std::string(text));
 }
 void Show(engine::Label* label, int value) { Show(label, std::to_string(value)); }
-
-// Points and gold come from the profile, which a player can edit: saturate rather than wrap.
-int Add(int a, int b) {
-  const int64_t sum = int64_t{a} + b;
-  if (sum > INT_MAX) return INT_MAX;
-  if (sum < INT_MIN) return INT_MIN;
-  return static_cast<int>(sum);
-}
 
 const GoldReward* RewardFor(const std::optional<std::string>& level) {
   if (!level) return nullptr;
@@ -83,18 +74,18 @@ void ResultManager::Settle() {
     if (const GoldReward* reward = RewardFor(DataCenter.ChoiceLevel)) {
       const int gold = random().Int(reward->min, reward->max);
       Show(GoldCount, gold);
-      store.SetInt(ProfileKeys::Gold, Add(store.GetInt(ProfileKeys::Gold, 0), gold));
+      store.SetInt(ProfileKeys::Gold, engine::SaturatingAdd(store.GetInt(ProfileKeys::Gold, 0), gold));
     }
     Show(ResultPoint, DataCenter.SuccesPoint);
-    after = Add(before, DataCenter.SuccesPoint);
+    after = engine::SaturatingAdd(before, DataCenter.SuccesPoint);
     Show(AfterPoint, after);
     store.SetInt(ProfileKeys::Point, after);
   } else if (DataCenter.Result == GameManager::kFail) {
     Show(GoldCount, kFailGold);
-    store.SetInt(ProfileKeys::Gold, Add(store.GetInt(ProfileKeys::Gold, 0), kFailGold));
+    store.SetInt(ProfileKeys::Gold, engine::SaturatingAdd(store.GetInt(ProfileKeys::Gold, 0), kFailGold));
     MinusFailPoint = DataCenter.FailPoint;
     Show(ResultPoint, MinusFailPoint);
-    const int shown = Add(before, MinusFailPoint);
+    const int shown = engine::SaturatingAdd(before, MinusFailPoint);
     Show(AfterPoint, shown);
     after = shown < 0 ? 0 : shown;
     store.SetInt(ProfileKeys::Point, after);
