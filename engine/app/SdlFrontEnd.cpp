@@ -74,6 +74,8 @@ void SdlFrontEnd::KeyPad::Feed(Engine& engine) {
 
 void SdlFrontEnd::KeyPad::FeedStick(Engine& engine) {
   Input& input = engine.input();
+  // A thumb whose joystick went (with its scene) was freed by the input: press afresh.
+  if (stickHeld_ && !input.Find(kKeyStickPointer)) stickHeld_ = false;
   glm::vec2 dir(static_cast<float>(Held(kRight)) - static_cast<float>(Held(kLeft)),
                 static_cast<float>(Held(kUp)) - static_cast<float>(Held(kDown)));
   if (analog_ != glm::vec2(0.0f)) dir = glm::clamp(analog_, glm::vec2(-1.0f), glm::vec2(1.0f));
@@ -105,6 +107,7 @@ void SdlFrontEnd::KeyPad::FeedStick(Engine& engine) {
 void SdlFrontEnd::KeyPad::FeedButton(Engine& engine, bool want, int pointer, const std::string& name, bool& held) {
   if (!want && !held) return;
   Input& input = engine.input();
+  if (held && !input.Find(pointer)) held = false;  // its button went with its scene
   Scene* scene = engine.activeScene();
   Object* button = scene && !name.empty() ? scene->Find(name) : nullptr;
   if (want && button && !held) {

@@ -154,6 +154,29 @@ TEST_F(KeyPadTest, PadAndKeyboardHoldTheSameButtonTogether) {
   EXPECT_EQ(left_[2].kind, "up");
 }
 
+TEST_F(KeyPadTest, KeysHeldThroughASceneChangeWorkTheNewScenesControls) {
+  keys_.Set(Keys::kUp, true);
+  keys_.Set(Keys::kTurnLeft, true);
+  Frame();
+  std::vector<Event> stick, left;
+  h_.Load([&](Scene& s) {
+    s.System<InputSystem>().AddLayer(world_);
+    Object& canvas = s.CreateObject("Hud");
+    canvas.AddComponent<Canvas>();
+    Object& joystick = s.CreateObject("Joystick", &canvas);
+    joystick.AddComponent<RectTransform>(glm::vec2(200, 150), glm::vec2(150, 120), glm::vec2(0.0f));
+    joystick.AddComponent<Image>(glm::vec4(1.0f));
+    joystick.AddComponent<Probe>(&stick);
+    s.CreateObject("LeftTurnBtn").AddComponent<Probe>(&left);
+  }, "Next");
+  Frame();
+  Frame();
+  ASSERT_FALSE(stick.empty()) << "the new joystick got no thumb";
+  EXPECT_EQ(stick[0].kind, "down");
+  ASSERT_FALSE(left.empty()) << "the new turn button was not held";
+  EXPECT_EQ(left[0].kind, "down");
+}
+
 TEST_F(KeyPadTest, AThumbOrButtonWhoseObjectGoesIsLifted) {
   keys_.Set(Keys::kUp, true);
   keys_.Set(Keys::kTurnRight, true);
