@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <glm/vec2.hpp>
 
 #include "engine/render/FontFace.h"
 
@@ -43,34 +44,38 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const FontFace& face, int pixelHeight
     rects[static_cast<size_t>(i)].h = drawn[static_cast<size_t>(i)].height + kPadding;
     area += static_cast<long long>(rects[static_cast<size_t>(i)].w) * rects[static_cast<size_t>(i)].h;
   }
-  // Start from a side that usually fits and double it until every glyph does.
-  int side = 128;
-  while (side < kMaxAtlasSide && static_cast<long long>(side) * side < area) side *= 2;
+  // As wide as a square that holds every glyph would be, and only as tall as the packed rows
+  // reach: a little text costs a little texture. Wider when the glyphs do not fit the height.
+  int width = 128;
+  while (width < kMaxAtlasSide && static_cast<long long>(width) * width < area) width *= 2;
   std::vector<stbrp_node> nodes;
-  for (; side <= kMaxAtlasSide; side *= 2) {
-    nodes.assign(static_cast<size_t>(side), stbrp_node{});
+  for (; width <= kMaxAtlasSide; width *= 2) {
+    nodes.assign(static_cast<size_t>(width), stbrp_node{});
     stbrp_context pc;
-    stbrp_init_target(&pc, side, side, nodes.data(), static_cast<int>(nodes.size()));
+    stbrp_init_target(&pc, width, kMaxAtlasSide, nodes.data(), static_cast<int>(nodes.size()));
     if (stbrp_pack_rects(&pc, rects.data(), kCount)) break;
   }
-  if (side > kMaxAtlasSide) return nullptr;
+  if (width > kMaxAtlasSide) return nullptr;
+  int height = 1;
+  for (const stbrp_rect& r : rects) height = std::max(height, r.y + r.h);
 
-  atlas->pixels_.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+  atlas->pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   atlas->face_ = &face;
   atlas->pixelHeight_ = pixelHeight;
-  atlas->width_ = atlas->height_ = side;
+  atlas->width_ = width;
+  atlas->height_ = height;
   atlas->scale_ = face.ScaleForLineHeight(static_cast<float>(pixelHeight));
   atlas->ascent_ = static_cast<float>(face.ascent()) * atlas->scale_;
   atlas->descent_ = -static_cast<float>(face.descent()) * atlas->scale_;
   atlas->lineAdvance_ = static_cast<float>(face.ascent() - face.descent() + face.lineGap()) * atlas->scale_;
   const float inv = 1.0f / static_cast<float>(oversample);
-  const float texel = 1.0f / static_cast<float>(side);
+  const glm::vec2 texel(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
   for (int i = 0; i < kCount; ++i) {
     const GlyphBitmap& b = drawn[static_cast<size_t>(i)];
     const stbrp_rect& r = rects[static_cast<size_t>(i)];
     for (int y = 0; y < b.height; ++y) {
       std::copy_n(b.coverage.begin() + static_cast<ptrdiff_t>(y) * b.width, b.width,
-                  atlas->pixels_.begin() + static_cast<ptrdiff_t>(r.y + y) * side + r.x);
+                  atlas->pixels_.begin() + static_cast<ptrdiff_t>(r.y + y) * width + r.x);
     }
     Glyph& g = atlas->glyphs_[static_cast<size_t>(i)];
     g.advance = b.advance * inv;
@@ -79,8 +84,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const FontFace& face, int pixelHeight
     // The bitmap hangs from its top row; the game's screens grow upwards from the baseline.
     g.min = {static_cast<float>(b.left) * inv, static_cast<float>(b.top - b.height) * inv};
     g.max = {static_cast<float>(b.left + b.width) * inv, static_cast<float>(b.top) * inv};
-    g.uvMin = {static_cast<float>(r.x) * texel, static_cast<float>(r.y + b.height) * texel};
-    g.uvMax = {static_cast<float>(r.x + b.width) * texel, static_cast<float>(r.y) * texel};
+    g.uvMin = glm::vec2(static_cast<float>(r.x), static_cast<float>(r.y + b.height)) * texel;
+    g.uvMax = glm::vec2(static_cast<float>(r.x + b.width), static_cast<float>(r.y)) * texel;
   }
   return atlas;
 }

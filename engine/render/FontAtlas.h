@@ -44,7 +44,10 @@ class FontAtlas {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }  // coverage, top row first
+  // Coverage, top row first; empty once released.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Frees the coverage once a texture holds it; the glyphs stay usable for layout.
+  void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
  private:
   FontAtlas() = default;

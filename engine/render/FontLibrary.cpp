@@ -58,4 +58,10 @@ const FontAtlas* FontLibrary::Atlas(float pixels, bool bold) {
   return it->second.get();
 }
 
+void FontLibrary::ReleasePixels(const FontAtlas* atlas) {
+  for (auto& entry : atlases_) {
+    if (entry.second.get() == atlas) entry.second->ReleasePixels();
+  }
+}
+
 }  // namespace engine

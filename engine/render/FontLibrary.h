@@ -29,6 +29,8 @@ class FontLibrary {
   // The atlas for text about `pixels` tall, or nullptr when there is no font. Its pixel height
   // may differ a little from what was asked for; scale the layout by pixels / pixelHeight().
   const FontAtlas* Atlas(float pixels, bool bold);
+  // Frees the CPU copy of an atlas of this library once the GPU holds it (others are left alone).
+  void ReleasePixels(const FontAtlas* atlas);
   // The whole-pixel size an atlas for `pixels` is baked at.
   static int QuantisedSize(float pixels);
 

@@ -349,6 +349,7 @@ GLuint Renderer::Impl::TextureFor(const QuadTexture& t) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width(), atlas->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                  atlas->pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    fonts.ReleasePixels(atlas);
   } else {
     // Premultiplied, so that filtering never bleeds the colour of see-through pixels into edges,
     // and bottom row first, as texture coordinates count (pictures are stored top row first).

@@ -1,0 +1,70 @@
+// Baked atlases: every glyph lands on its own inked patch of the texture, the texture is not much
+// larger than the glyphs it holds, and the glyphs stay usable once the coverage is freed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/render/FontAtlas.h"
+#include "engine/render/FontFace.h"
+#include "engine/render/FontLocator.h"
+
+namespace {
+using namespace engine;
+
+struct Patch {
+  int x0, y0, x1, y1;  // texels, top row first, end exclusive
+};
+
+Patch PatchOf(const FontAtlas& atlas, const Glyph& g) {
+  const auto w = static_cast<float>(atlas.width()), h = static_cast<float>(atlas.height());
+  return {static_cast<int>(std::lround(g.uvMin.x * w)), static_cast<int>(std::lround(g.uvMax.y * h)),
+          static_cast<int>(std::lround(g.uvMax.x * w)), static_cast<int>(std::lround(g.uvMin.y * h))};
+}
+
+TEST(FontAtlas, GlyphsSitOnTheirOwnInkInATightTexture) {
+  auto path = FindFont(FontSearch::FromEnvironment(), false, nullptr);
+  std::unique_ptr<FontFace> face = path ? FontFace::Load(*path, nullptr) : nullptr;
+  if (!face) GTEST_SKIP() << "no TrueType font on this machine (install fonts-dejavu-core)";
+  // The smallest size, sizes on either side of the oversampling step, and the largest.
+  for (int pixels : {6, 13, 63, 64, 160}) {
+    SCOPED_TRACE(pixels);
+    std::unique_ptr<FontAtlas> atlas = FontAtlas::Bake(*face, pixels);
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_EQ(atlas->pixels().size(), static_cast<size_t>(atlas->width()) * static_cast<size_t>(atlas->height()));
+    std::vector<Patch> patches;
+    long long inkArea = 0;
+    for (uint32_t cp = FontAtlas::kFirstCodepoint; cp <= FontAtlas::kLastCodepoint; ++cp) {
+      if (!atlas->Has(cp) || atlas->Find(cp).max.x <= atlas->Find(cp).min.x) continue;
+      const Patch p = PatchOf(*atlas, atlas->Find(cp));
+      ASSERT_TRUE(p.x0 >= 0 && p.y0 >= 0 && p.x1 <= atlas->width() && p.y1 <= atlas->height() && p.x0 < p.x1 &&
+                  p.y0 < p.y1)
+          << "glyph " << cp << " reaches out of the texture";
+      bool inked = false;
+      for (int y = p.y0; y < p.y1 && !inked; ++y) {
+        for (int x = p.x0; x < p.x1 && !inked; ++x) {
+          inked = atlas->pixels()[static_cast<size_t>(y) * static_cast<size_t>(atlas->width()) + static_cast<size_t>(x)] > 0;
+        }
+      }
+      EXPECT_TRUE(inked) << "glyph " << cp << " points at blank texture";
+      for (const Patch& q : patches) {
+        EXPECT_FALSE(p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1) << "glyph " << cp << " overlaps another";
+      }
+      patches.push_back(p);
+      inkArea += static_cast<long long>(p.x1 - p.x0 + 1) * (p.y1 - p.y0 + 1);
+    }
+    EXPECT_GT(patches.size(), 150u);
+    // Packing leaves gaps, but a texture twice the size it needs is memory thrown away.
+    EXPECT_LE(static_cast<long long>(atlas->width()) * atlas->height(), 2 * inkArea)
+        << atlas->width() << "x" << atlas->height();
+
+    const Glyph before = atlas->Find('g');
+    atlas->ReleasePixels();
+    EXPECT_TRUE(atlas->pixels().empty());
+    EXPECT_EQ(atlas->Find('g').uvMin, before.uvMin);
+    EXPECT_FLOAT_EQ(atlas->Find('g').advance, before.advance);
+  }
+}
+
+}  // namespace
