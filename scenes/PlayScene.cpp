@@ -77,8 +77,9 @@ constexpr float kBadGuyStoppingDistance = 60.0f;
 // Heavier than the push of the stick makes fast: about 12.6 m/s (17.7 with a speed-up), below
 // the dogs' 13 to 15, so the following dog keeps up.
 constexpr float kRigMass = 1.8f;
-// Farther back than the training's view: the player sees the fallen over a whole crossing.
-constexpr float kCameraDistance = 45.0f;
+// Farther back than the training's view: the player sees the fallen all over a crossing and the
+// streets into it.
+constexpr float kCameraDistance = 52.0f;
 constexpr float kDogStoppingDistance = 2.5f;
 constexpr float kDogReach = 1.2f;
 // Drawn large enough to read on a phone (their colliders and agents keep their own sizes).
