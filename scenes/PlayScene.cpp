@@ -66,15 +66,20 @@ using ui::Place;
 constexpr int kCitizensPerLook = 16;  // a pool of 96: enough people for the blasts of a long mission
 constexpr int kBombPool = 20;         // a bomb every two seconds stays out its whole count
 constexpr vec3 kParked{0, -50, 0};  // templates wait out of sight
-constexpr float kBlastSize = 48.0f;  // a burst takes the street around it
-// Thin walkers squeeze past people who stand in the street (the fallen, those who watch a burst).
-constexpr float kCitizenRadius = 0.2f;
-constexpr float kBadGuyRadius = 0.3f;
+// A burst takes the block around it: enough fallen in one place for the revives of the upper grades.
+constexpr float kBlastSize = 64.0f;
+// Thin walkers squeeze past people who stand in the street (the fallen, those who watch a burst):
+// thicker, the bad guy and the crowd behind him get wedged among them for a minute or more.
+constexpr float kCitizenRadius = 0.15f;
+constexpr float kBadGuyRadius = 0.2f;
 // He counts as arrived within this path length of his destination: short walks, frequent bombs.
 constexpr float kBadGuyStoppingDistance = 60.0f;
 // Heavier than the push of the stick makes fast: about 12.6 m/s (17.7 with a speed-up), below
 // the dogs' 13 to 15, so the following dog keeps up.
 constexpr float kRigMass = 1.8f;
+// Farther back than the training's view: the player sees the fallen all over a crossing and the
+// streets into it.
+constexpr float kCameraDistance = 52.0f;
 constexpr float kDogStoppingDistance = 2.5f;
 constexpr float kDogReach = 1.2f;
 // Drawn large enough to read on a phone (their colliders and agents keep their own sizes).
@@ -202,8 +207,8 @@ void BuildPlayScene(engine::Scene& scene) {
   rigSight.height = 0.2f;
   rigSight.edgeBadge = false;  // the camera never leaves it
 
-  // The view: a pivot over the rig (turned by the turn buttons), the camera 35 m back along the
-  // view axis. Child 0 of the pivot is the citizen-check volume.
+  // The view: a pivot over the rig (turned by the turn buttons), the camera kCameraDistance back
+  // along the view axis. Child 0 of the pivot is the citizen-check volume.
   engine::Object& cameraPo = scene.CreateObject("CameraPo");
   cameraPo.transform().setEulerAngles({DataCenter.CameraAngle, 0, 0});
   cameraPo.AddComponent<CameraFallowMove>().MyShip = &rig;
@@ -216,6 +221,7 @@ void BuildPlayScene(engine::Scene& scene) {
   check.AddComponent<CitizenCheck>();
   check.SetActive(false);
   const ViewCamera view = BuildViewCamera(cameraPo);
+  view.camera->transform().setLocalPosition({0, 0, -kCameraDistance});
   engine::Object& findPos = *view.findPos;
 
   engine::Object& timeUp = TimeUpMarker(scene);
