@@ -10,11 +10,11 @@ namespace {
 void BM_SweepMission(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
-    balance::MissionSpec spec;
-    spec.grade = n % 5;
-    spec.mission = 1 + (n / 5) % 3;
-    spec.seed = 1 + n;
-    benchmark::DoNotOptimize(balance::RunMission(spec));
+    balance::MissionPlan plan;
+    plan.grade = n % 5;
+    plan.mission = 1 + (n / 5) % 3;
+    plan.seed = 1 + n;
+    benchmark::DoNotOptimize(balance::RunMission(plan));
     ++n;
   }
   // Per CPU second of the process: the rate counter is divided by the measured (CPU) time.

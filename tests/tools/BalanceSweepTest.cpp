@@ -9,25 +9,25 @@
 namespace {
 
 using balance::MissionRecord;
-using balance::MissionSpec;
+using balance::MissionPlan;
 
 std::vector<MissionRecord> Sweep(int grade, int mission, int seeds, bool plays = true) {
-  std::vector<MissionSpec> specs;
+  std::vector<MissionPlan> plans;
   for (int s = 1; s <= seeds; ++s) {
-    MissionSpec spec;
-    spec.grade = grade;
-    spec.mission = mission;
-    spec.seed = s;
-    spec.plays = plays;
-    specs.push_back(spec);
+    MissionPlan plan;
+    plan.grade = grade;
+    plan.mission = mission;
+    plan.seed = s;
+    plan.plays = plays;
+    plans.push_back(plan);
   }
-  return balance::RunSweep(specs, 2);
+  return balance::RunSweep(plans, 2);
 }
 
 int Wins(const std::vector<MissionRecord>& records) {
   int wins = 0;
   for (const MissionRecord& r : records) {
-    EXPECT_TRUE(r.launched) << "seed " << r.spec.seed;
+    EXPECT_TRUE(r.launched) << "seed " << r.plan.seed;
     wins += r.won;
   }
   return wins;
@@ -44,14 +44,14 @@ TEST(BalanceSweep, CitizenFirstMissionIsWonFourTimesInFive) {
 TEST(BalanceSweep, TheCityKeepsItsFigures) {
   for (const MissionRecord& r : Sweep(4, 1, 2, false)) {
     EXPECT_TRUE(r.launched);
-    EXPECT_GE(r.bombsDropped, 50) << "seed " << r.spec.seed;
+    EXPECT_GE(r.bombsDropped, 50) << "seed " << r.plan.seed;
   }
   for (const MissionRecord& r : Sweep(4, 1, 2)) {
     EXPECT_TRUE(r.launched);
-    EXPECT_EQ(r.stillOver3, 0) << "seed " << r.spec.seed << ": longest stands " << r.badGuyStill << " / "
+    EXPECT_EQ(r.stillOver3, 0) << "seed " << r.plan.seed << ": longest stands " << r.badGuyStill << " / "
                                << r.citizenStill << " / " << r.dogStill << " s";
-    EXPECT_EQ(r.dogFarOver5, 0) << "seed " << r.spec.seed << ": " << r.dogFar << " s behind";
-    EXPECT_EQ(r.trapBombsEnd, 0) << "seed " << r.spec.seed;
+    EXPECT_EQ(r.dogFarOver5, 0) << "seed " << r.plan.seed << ": " << r.dogFar << " s behind";
+    EXPECT_EQ(r.trapBombsEnd, 0) << "seed " << r.plan.seed;
   }
 }
 

@@ -69,11 +69,11 @@ TEST_F(SightTest, OnlyWhatTheViewShowsIsSeen) {
 
 // In a real mission: never two taps within 0.3 s, and never a tap on a target in sight for less.
 TEST(BotTaps, KeepTheirPaceAndTheirLook) {
-  balance::MissionSpec spec;
-  spec.seed = 9;
-  spec.stopAfter = 40;
+  balance::MissionPlan plan;
+  plan.seed = 9;
+  plan.stopAfter = 40;
   std::vector<balance::TapRecord> taps;
-  const balance::MissionRecord r = balance::RunMission(spec, &taps);
+  const balance::MissionRecord r = balance::RunMission(plan, &taps);
   ASSERT_TRUE(r.launched);
   ASSERT_GE(taps.size(), 3u) << "the bot played nothing";
   bool tappedTheCity = false;

@@ -88,11 +88,11 @@ class StandWatch {
 };
 }  // namespace
 
-MissionRecord RunMission(const MissionSpec& spec, std::vector<TapRecord>* taps) {
+MissionRecord RunMission(const MissionPlan& plan, std::vector<TapRecord>* taps) {
   MissionRecord r;
-  r.spec = spec;
+  r.plan = plan;
   DataCenter = SharedState{};
-  engine::Engine engine(static_cast<uint32_t>(spec.seed) * 7919u + static_cast<uint32_t>(spec.grade * 31 + spec.mission));
+  engine::Engine engine(static_cast<uint32_t>(plan.seed) * 7919u + static_cast<uint32_t>(plan.grade * 31 + plan.mission));
   engine.Provide<engine::AudioDevice>(std::make_unique<engine::RecordingAudio>());
   auto& ads = static_cast<engine::OfflineAds&>(
       engine.Provide<engine::AdServices>(std::make_unique<engine::OfflineAds>(engine, false)));
@@ -102,15 +102,15 @@ MissionRecord RunMission(const MissionSpec& spec, std::vector<TapRecord>* taps) 
 
   // A fresh profile at the grade's points that owns the dog; the board does the first-run setup.
   engine::ProfileStore& store = engine.store();
-  store.SetInt(ProfileKeys::Point, kGradePoints[size_t(spec.grade)]);
-  if (spec.dog > 1) store.SetInt(ProfileKeys::DogOwnedKey(spec.dog), 1);
+  store.SetInt(ProfileKeys::Point, kGradePoints[size_t(plan.grade)]);
+  if (plan.dog > 1) store.SetInt(ProfileKeys::DogOwnedKey(plan.dog), 1);
   engine.scenes().LoadNow("Main");
   engine.Frame(kFrame);
   engine.Frame(kFrame);
   if (engine::Object* roster = FindWith(*engine.activeScene(), [](engine::Object& o) { return o.GetComponent<DogList>(); })) {
-    for (int i = 1; i < spec.dog; ++i) roster->GetComponent<DogList>()->Right_Click();
+    for (int i = 1; i < plan.dog; ++i) roster->GetComponent<DogList>()->Right_Click();
   }
-  const std::string button = std::string{'M', static_cast<char>('0' + spec.mission)} + "StartBtn";
+  const std::string button = std::string{'M', static_cast<char>('0' + plan.mission)} + "StartBtn";
   engine::Object* start = engine.activeScene()->Find(button);
   if (!start) return r;
   TapMenu(engine, *start);
@@ -132,14 +132,14 @@ MissionRecord RunMission(const MissionSpec& spec, std::vector<TapRecord>* taps) 
     if (o.GetComponent<ClickBadCitizen>()) badGuys.push_back(&o);
   });
   engine::Object* rig = play->Find("Rig");
-  engine::Object* dog = play->Find("Dog" + std::to_string(spec.dog));
+  engine::Object* dog = play->Find("Dog" + std::to_string(plan.dog));
   std::map<const engine::Object*, bool> wasDead;
   for (engine::Object* c : citizens) wasDead[c] = c->tag() == "Die_Citizen";
 
   BotRules rules;
-  rules.items = spec.items;
-  rules.plays = spec.plays;
-  rules.buildingsHide = spec.buildingsHide;
+  rules.items = plan.items;
+  rules.plays = plan.plays;
+  rules.buildingsHide = plan.buildingsHide;
   FairBot bot(engine, rules);
 
   const int bombPool = MakeBadCitizen::MBC ? static_cast<int>(MakeBadCitizen::MBC->Bombs.size()) : 1;
@@ -152,7 +152,7 @@ MissionRecord RunMission(const MissionSpec& spec, std::vector<TapRecord>* taps) 
   bool far5 = false, far10 = false, bad10 = false;
   double now = 0;
   const bool trace = std::getenv("BALANCE_TRACE") != nullptr;
-  const double limit = spec.stopAfter > 0 ? spec.stopAfter : r.playTime + 600.0;
+  const double limit = plan.stopAfter > 0 ? plan.stopAfter : r.playTime + 600.0;
   for (long frame = 0; engine.activeScene() == play && now < limit; ++frame) {
     bot.BeforeFrame(now);
     bombsAlreadyDue = DataCenter.RemoveBombCount > 0;
@@ -173,7 +173,7 @@ MissionRecord RunMission(const MissionSpec& spec, std::vector<TapRecord>* taps) 
     if (DataCenter.TotalRemoveBadGuy > lastBeaten) {
       if (DataCenter.RemoveBadGuyCount == 0 && bombsAlreadyDue) {
         ++r.trapBombsEnd;
-        if (spec.dog == 5 && now - bot.lastBadGuyTap() > 0.2) ++r.trapDog5;
+        if (plan.dog == 5 && now - bot.lastBadGuyTap() > 0.2) ++r.trapDog5;
       }
       lastBeaten = DataCenter.TotalRemoveBadGuy;
     }
@@ -257,7 +257,7 @@ std::string CsvRow(const MissionRecord& r) {
   std::ostringstream o;
   o.setf(std::ios::fixed);
   o.precision(2);
-  const MissionSpec& s = r.spec;
+  const MissionPlan& s = r.plan;
   o << (s.plays ? "bot" : "idle") << ',' << kGradeNames[size_t(s.grade)] << ",M" << s.mission << ',' << s.dog << ','
     << s.seed << ',' << s.items << ',' << !s.buildingsHide << ',' << r.Su << ',' << r.Fa << ',' << r.RC << ',' << r.RB
     << ',' << r.RBG << ',' << r.FC << ',' << r.won << ',' << r.seconds << ',' << r.playTime << ',' << r.bonusTime << ','
@@ -274,20 +274,20 @@ bool ParseCsvRow(const std::string& line, MissionRecord* out) {
   for (std::string cell; std::getline(in, cell, ',');) f.push_back(cell);
   if (f.size() != 34) return false;
   MissionRecord r;
-  r.spec.plays = f[0] == "bot";
-  r.spec.grade = -1;
+  r.plan.plays = f[0] == "bot";
+  r.plan.grade = -1;
   for (size_t g = 0; g < kGradeNames.size(); ++g) {
-    if (f[1] == kGradeNames[g]) r.spec.grade = static_cast<int>(g);
+    if (f[1] == kGradeNames[g]) r.plan.grade = static_cast<int>(g);
   }
-  if (r.spec.grade < 0 || f[2].size() != 2) return false;
+  if (r.plan.grade < 0 || f[2].size() != 2) return false;
   try {
     auto i = [&](size_t k) { return std::stoi(f[k]); };
     auto d = [&](size_t k) { return std::stod(f[k]); };
-    r.spec.mission = f[2][1] - '0';
-    r.spec.dog = i(3);
-    r.spec.seed = i(4);
-    r.spec.items = i(5) != 0;
-    r.spec.buildingsHide = i(6) == 0;
+    r.plan.mission = f[2][1] - '0';
+    r.plan.dog = i(3);
+    r.plan.seed = i(4);
+    r.plan.items = i(5) != 0;
+    r.plan.buildingsHide = i(6) == 0;
     r.Su = i(7), r.Fa = i(8), r.RC = i(9), r.RB = i(10), r.RBG = i(11), r.FC = i(12);
     r.won = i(13) != 0;
     r.seconds = d(14), r.playTime = d(15), r.bonusTime = d(16);

@@ -15,7 +15,7 @@ inline constexpr std::array<std::string_view, 5> kGradeNames = {"Citizen", "Offi
 // Points that put a profile in each grade (the Citizen figure lets its three start buttons work).
 inline constexpr std::array<int, 5> kGradePoints = {900, 1000, 4000, 7000, 10000};
 
-struct MissionSpec {
+struct MissionPlan {
   int grade = 0;    // 0 "Citizen" .. 4 "God"
   int mission = 1;  // 1..3
   int dog = 1;      // 1..5
@@ -27,7 +27,7 @@ struct MissionSpec {
 };
 
 struct MissionRecord {
-  MissionSpec spec;
+  MissionPlan plan;
   bool launched = false;  // "Play" was reached
   int Su = 0, Fa = 0, RC = 0, RB = 0, RBG = 0, FC = 0;
   bool won = false;
@@ -49,7 +49,7 @@ struct MissionRecord {
 
 struct TapRecord;
 // `taps`, when given, receives every tap that the bot made.
-MissionRecord RunMission(const MissionSpec& spec, std::vector<TapRecord>* taps = nullptr);
+MissionRecord RunMission(const MissionPlan& plan, std::vector<TapRecord>* taps = nullptr);
 
 std::string CsvHeader();
 std::string CsvRow(const MissionRecord& r);

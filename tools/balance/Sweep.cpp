@@ -15,12 +15,12 @@
 
 namespace balance {
 
-std::vector<MissionRecord> RunSweep(const std::vector<MissionSpec>& specs, int workers) {
-  std::vector<MissionRecord> out(specs.size());
-  for (size_t i = 0; i < specs.size(); ++i) out[i].spec = specs[i];
-  workers = std::max(1, std::min<int>(workers, static_cast<int>(specs.size())));
+std::vector<MissionRecord> RunSweep(const std::vector<MissionPlan>& plans, int workers) {
+  std::vector<MissionRecord> out(plans.size());
+  for (size_t i = 0; i < plans.size(); ++i) out[i].plan = plans[i];
+  workers = std::max(1, std::min<int>(workers, static_cast<int>(plans.size())));
   if (workers == 1) {
-    for (size_t i = 0; i < specs.size(); ++i) out[i] = RunMission(specs[i]);
+    for (size_t i = 0; i < plans.size(); ++i) out[i] = RunMission(plans[i]);
     return out;
   }
   // Each worker plays every workers-th mission and sends "index row" lines up its pipe.
@@ -38,8 +38,8 @@ std::vector<MissionRecord> RunSweep(const std::vector<MissionSpec>& specs, int w
     if (pid == 0) {
       close(fds[0]);
       FILE* up = fdopen(fds[1], "w");
-      for (size_t i = static_cast<size_t>(w); i < specs.size(); i += static_cast<size_t>(workers)) {
-        const MissionRecord r = RunMission(specs[i]);
+      for (size_t i = static_cast<size_t>(w); i < plans.size(); i += static_cast<size_t>(workers)) {
+        const MissionRecord r = RunMission(plans[i]);
         if (r.launched) std::fprintf(up, "%zu %s\n", i, CsvRow(r).c_str());
         std::fflush(up);
       }
@@ -50,7 +50,7 @@ std::vector<MissionRecord> RunSweep(const std::vector<MissionSpec>& specs, int w
     children.emplace_back(pid, fdopen(fds[0], "r"));
   }
   if (children.empty()) {  // no processes to be had: play them here
-    for (size_t i = 0; i < specs.size(); ++i) out[i] = RunMission(specs[i]);
+    for (size_t i = 0; i < plans.size(); ++i) out[i] = RunMission(plans[i]);
     return out;
   }
   // Workers write little and often; reading one pipe to its end before the next is enough, as a
@@ -66,7 +66,7 @@ std::vector<MissionRecord> RunSweep(const std::vector<MissionSpec>& specs, int w
       const size_t index = std::stoul(text.substr(0, space));
       MissionRecord r;
       if (index < out.size() && ParseCsvRow(text.substr(space + 1), &r)) {
-        r.spec.buildingsHide = specs[index].buildingsHide;
+        r.plan.buildingsHide = plans[index].buildingsHide;
         out[index] = r;
       }
     }
@@ -80,7 +80,7 @@ std::vector<MissionRecord> RunSweep(const std::vector<MissionSpec>& specs, int w
 
 WinRates::WinRates(const std::vector<MissionRecord>& records) {
   for (const MissionRecord& r : records) {
-    const MissionSpec& s = r.spec;
+    const MissionPlan& s = r.plan;
     if (!r.launched || !s.plays || !s.items) continue;
     if (s.grade < 0 || s.grade > 4 || s.mission < 1 || s.mission > 3 || s.dog < 1 || s.dog > 5) continue;
     ++plays_[s.grade][s.mission - 1][s.dog - 1];

@@ -9,9 +9,9 @@
 namespace balance {
 
 // Plays every mission, in worker processes (the game's shared state is one per process), and
-// returns the records in the order of `specs`. Missions that a worker could not report come back
+// returns the records in the order of `plans`. Missions that a worker could not report come back
 // with `launched` false.
-std::vector<MissionRecord> RunSweep(const std::vector<MissionSpec>& specs, int workers);
+std::vector<MissionRecord> RunSweep(const std::vector<MissionPlan>& plans, int workers);
 
 // Win rate of one grade, mission and dog over the bot's missions with items; -1 without any.
 class WinRates {

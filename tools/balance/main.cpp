@@ -132,7 +132,7 @@ std::string Summary(const std::vector<MissionRecord>& records, const std::vector
   auto cell = [&](int g, int m, int d, bool plays, bool items) {
     std::vector<const MissionRecord*> out;
     for (const MissionRecord& r : records) {
-      const MissionSpec& s = r.spec;
+      const MissionPlan& s = r.plan;
       if (r.launched && s.grade == g && s.mission == m && s.plays == plays && (!plays || (s.dog == d && s.items == items)))
         out.push_back(&r);
     }
@@ -186,7 +186,7 @@ std::string Summary(const std::vector<MissionRecord>& records, const std::vector
   int bot = 0, bad10 = 0, over3 = 0, far5 = 0, far10 = 0, traps = 0, trapDog = 0, dog5 = 0;
   double badMax = 0, citizenMax = 0, dogMax = 0, farMax = 0;
   for (const MissionRecord& r : records) {
-    if (!r.launched || !r.spec.plays) continue;
+    if (!r.launched || !r.plan.plays) continue;
     ++bot;
     bad10 += r.badGuyStill10 > 0;
     over3 += r.stillOver3 > 0;
@@ -194,7 +194,7 @@ std::string Summary(const std::vector<MissionRecord>& records, const std::vector
     far10 += r.dogFar10 > 0;
     traps += r.trapBombsEnd > 0;
     trapDog += r.trapDog5 > 0;
-    dog5 += r.spec.dog == 5;
+    dog5 += r.plan.dog == 5;
     badMax = std::max(badMax, r.badGuyStill);
     citizenMax = std::max(citizenMax, r.citizenStill);
     dogMax = std::max(dogMax, r.dogStill);
@@ -283,19 +283,19 @@ int main(int argc, char** argv) {
   if (!std::ofstream(probe)) Bad("cannot write to the output folder '" + out.string() + "'");
   fs::remove(probe, ec);
 
-  std::vector<MissionSpec> specs;
+  std::vector<MissionPlan> plans;
   for (int g : grades) {
     for (int m : missions) {
-      for (int s = 0; s < idleSeeds; ++s) specs.push_back({g, m, 1, firstSeed + s, false, false, !seeThrough});
+      for (int s = 0; s < idleSeeds; ++s) plans.push_back({g, m, 1, firstSeed + s, false, false, !seeThrough});
       for (int d : dogs) {
         const int n = d == dogs.front() ? seeds : otherDogSeeds;
-        for (int s = 0; s < n; ++s) specs.push_back({g, m, d, firstSeed + s, true, true, !seeThrough});
-        for (int s = 0; s < noItemSeeds; ++s) specs.push_back({g, m, d, firstSeed + s, false, true, !seeThrough});
+        for (int s = 0; s < n; ++s) plans.push_back({g, m, d, firstSeed + s, true, true, !seeThrough});
+        for (int s = 0; s < noItemSeeds; ++s) plans.push_back({g, m, d, firstSeed + s, false, true, !seeThrough});
       }
     }
   }
-  std::cerr << "balance: " << specs.size() << " missions on " << jobs << " workers\n";
-  const std::vector<MissionRecord> records = RunSweep(specs, jobs);
+  std::cerr << "balance: " << plans.size() << " missions on " << jobs << " workers\n";
+  const std::vector<MissionRecord> records = RunSweep(plans, jobs);
 
   std::ostringstream csv;
   csv << CsvHeader() << "\n";
