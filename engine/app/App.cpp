@@ -9,18 +9,9 @@
 #include "engine/app/Console.h"
 #include "engine/app/ExitStatus.h"
 #include "engine/app/FrontEnd.h"
-#include "engine/ads/AdOverlayLayer.h"
-#include "engine/ads/AdsCommands.h"
-#include "engine/ads/OfflineAds.h"
-#include "engine/anim/AnimationSystem.h"
-#include "engine/app/InputCommands.h"
-#include "engine/app/RenderCommands.h"
 #include "engine/app/SdlFrontEnd.h"
 #include "engine/app/Settings.h"
-#include "engine/audio/AudioCommands.h"
 #include "engine/audio/MixerAudio.h"
-#include "engine/audio/RecordingAudio.h"
-#include "engine/ui/UiCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,49 +19,12 @@
 
 namespace engine {
 
-void HeadlessFrontEnd::RunFrame() { engine_.Frame(kFrameTime); }
-
-void ProvideGameServices(Engine& engine, const Settings& settings, bool headless) {
-  engine.Provide<SettingsService>(std::make_unique<SettingsService>(settings));
-  engine.Provide<AdServices>(std::make_unique<OfflineAds>(engine, /*overlays=*/!headless));
-  // Every scene carries the ad overlay's pointer layer, so an ad shown just before a scene switch
-  // still takes the taps in the next scene.
-  engine.scenes().SetSceneSetup([](Scene& scene) { scene.System<AdOverlayLayer>(); });
-}
-
-void ProvideHeadlessDevices(Engine& engine) {
-  engine.Provide<AudioDevice>(std::make_unique<RecordingAudio>());
-  engine.Provide<UnseenPoses>(std::make_unique<UnseenPoses>());
-}
-
 namespace {
 int Refuse(const std::string& message) {
   std::cerr << "dogwatch: " << message << "\n";
   return ExitStatus({.refused = true});
 }
 
-std::string KeyList(const std::vector<std::string>& keys) {
-  std::string list;
-  for (const std::string& key : keys) list += (list.empty() ? "\"" : ", \"") + key + "\"";
-  return list;
-}
-
-// One last try at what could not be saved; true, with one line on standard error, when any write
-// failed during the run.
-bool ReportUnsaved(ProfileStore& store) {
-  store.Retry();
-  if (!store.hadWriteFailure()) return false;
-  const std::string where = "the profile store \"" + store.path().string() + "\"";
-  const std::vector<std::string> unsaved = store.UnsavedKeys();
-  if (unsaved.empty()) {
-    std::cerr << "dogwatch: writes to " << where << " failed during the run (" << store.failureReason()
-              << "); a later try stored " << KeyList(store.FailedKeys()) << "\n";
-  } else {
-    std::cerr << "dogwatch: " << where << " did not store " << KeyList(unsaved) << " ("
-              << store.failureReason() << ")\n";
-  }
-  return true;
-}
 }  // namespace
 
 int RunApp(int argc, const char* const* argv, const GameSetup& game) {
@@ -152,18 +106,14 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
     // Answers go to standard output; keep the log there only, as `log` lines.
     SetLogToStderr(false);
     Console console(engine, [&] { front->RunFrame(); }, std::cout);
-    AddInputCommands(console);
-    AddUiCommands(console);
-    AddAudioCommands(console);
-    AddAdsCommands(console);
-    AddRenderCommands(console, renderer);
+    AddConsoleCommands(console, renderer);
     console.RunScript(*script);
-    return ExitStatus({.writeFailed = ReportUnsaved(engine.store()),
+    return ExitStatus({.writeFailed = ReportUnsavedProfile(engine.store()),
                        .quitEarly = console.quitEarly(),
                        .lineFailed = console.hadErrors()});
   }
   while (!engine.quitRequested() && !front->closed()) front->RunFrame();
-  return ExitStatus({.writeFailed = ReportUnsaved(engine.store())});
+  return ExitStatus({.writeFailed = ReportUnsavedProfile(engine.store())});
 }
 
 }  // namespace engine

@@ -30,6 +30,15 @@ void ProvideGameServices(Engine& engine, const Settings& settings, bool headless
 // The devices of a run with no window: sound requests recorded, figures' joints left unposed.
 void ProvideHeadlessDevices(Engine& engine);
 
+// Every console command group, for a run with a script (`renderer` is nullptr without a window).
+class Console;
+class Renderer;
+void AddConsoleCommands(Console& console, Renderer* renderer);
+// One last try at what could not be saved; true, with one line on standard error, when any write
+// failed during the run.
+class ProfileStore;
+bool ReportUnsavedProfile(ProfileStore& store);
+
 // Returns the process exit status (see ExitStatus.h): 0, 1 when a script line failed, 2 when the
 // program could not start (bad option, unreadable script, unusable profile store, no display), 4
 // when the game quit with script lines left unrun, 3 when a write to the profile failed.

@@ -23,6 +23,11 @@ std::string FormatVec3(const glm::vec3& v);
 std::optional<int> ParseInt(std::string_view token);
 std::optional<float> ParseFloat(std::string_view token);
 
+// What FormatFloat and ParseFloat fall back on where the standard library's to_chars and
+// from_chars take no floats: the same shortest text, and the same strictness.
+std::string ShortestFloat(float value);
+std::optional<float> StrictStrtof(std::string_view token);
+
 struct Word {
   std::string text;
   bool quoted = false;  // written in double quotes: always a string

@@ -1,6 +1,12 @@
 // The console's answer formats, paths and error lines.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include <sstream>
 
 #include "engine/app/Console.h"
@@ -223,6 +229,42 @@ TEST(ConsoleFormatTest, FloatsPrintInTheShortestFormThatReadsBack) {
   EXPECT_EQ(FormatFloat(0.1f), "0.1");
   EXPECT_EQ(FormatFloat(-0.0f), "0");
   EXPECT_EQ(FormatFloat(359.8f), "359.8");
+}
+
+// The browser edition's standard library has no floats in to_chars/from_chars; its fallback must
+// print and read exactly what the desktop does, or the console's answers would differ.
+TEST(ConsoleFormatTest, TheFallbackFormatsAndParsesAsCharconvDoes) {
+  using engine::console::ShortestFloat;
+  using engine::console::StrictStrtof;
+  std::vector<float> values = {1.0f, 0.1f, 2.5f, 359.8f, 1e10f, 1.5e-7f, 123456790.0f, 0.000123f, 1e-45f,
+                               3.4028235e38f, 100.0f, 1234567.0f, 12345678.0f, 0.3333333f, 60.0f, 0.05f};
+  std::mt19937 random(7);
+  for (int i = 0; i < 5000; ++i) {
+    const uint32_t bits = random();
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isfinite(f) && f != 0.0f) values.push_back(f);
+  }
+  std::uniform_real_distribution<float> game(-2000.0f, 2000.0f);
+  for (int i = 0; i < 5000; ++i) values.push_back(game(random));
+  for (float v : values) {
+    for (float f : {v, -v}) {
+      char buf[64];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+      ASSERT_EQ(ShortestFloat(f), std::string(buf, end));
+    }
+  }
+  for (std::string_view token : {"1", "-2.5", "1e3", ".5", "5.", "1e", "e1", " 1", "1 ", "+1", "0x10", "1e-50",
+                                 "abc", "", "-", "3.4028235e38", "7e-46", "1.5e+07"}) {
+    float want = 0;
+    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), want);
+    const bool ok = !token.empty() && ec == std::errc() && end == token.data() + token.size();
+    const std::optional<float> got = StrictStrtof(token);
+    EXPECT_EQ(got.has_value(), ok) << '"' << token << '"';
+    if (got && ok) {
+      EXPECT_EQ(*got, want) << '"' << token << '"';
+    }
+  }
 }
 
 }  // namespace
