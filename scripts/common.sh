@@ -5,14 +5,16 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # JOBS may be set to share the machine with other builds.
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
+# ensure_packages [LIST]: the packages of scripts/packages.txt, or of another list.
 ensure_packages() {
+  local list="${1:-$ROOT/scripts/packages.txt}"
   local missing=()
   while read -r pkg; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
-  done < "$ROOT/scripts/packages.txt"
+  done < "$list"
   [[ ${#missing[@]} -eq 0 ]] && return 0
   if [[ "$(id -u)" -eq 0 ]]; then
     echo "Installing ${missing[*]}"

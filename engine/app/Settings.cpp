@@ -1,6 +1,8 @@
 #include "engine/app/Settings.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -103,6 +105,11 @@ SettingsPlaces SettingsPlacesOf(const std::optional<std::string>& option) {
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     places.user = fs::path(home) / ".config" / "dogwatch" / kSettingsFile;
   }
+#ifdef __EMSCRIPTEN__
+  // The page's data file holds the default settings beside the font.
+  places.installed = fs::path("/data") / kSettingsFile;
+  return places;
+#else
   // SDL knows the executable's folder on every platform it runs on.
   std::unique_ptr<char, void (*)(void*)> base(SDL_GetBasePath(), SDL_free);
   if (base) {
@@ -114,6 +121,7 @@ SettingsPlaces SettingsPlacesOf(const std::optional<std::string>& option) {
     }
   }
   return places;
+#endif
 }
 
 std::optional<SettingsChoice> ChooseSettings(const SettingsPlaces& places, std::string* error) {

@@ -3,7 +3,12 @@
 // Only for use while the renderer's context is current.
 #pragma once
 
+// The browser's WebGL 2 is OpenGL ES 3.0 itself; elsewhere libepoxy loads the driver's entry points.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <utility>
 

@@ -231,8 +231,14 @@ void Renderer::Impl::CheckErrors() {
 }
 
 bool Renderer::Impl::Init(std::string* error) {
+#ifdef __EMSCRIPTEN__
+  // A WebGL 2 context is OpenGL ES 3.0; the front end asked for nothing less.
+  es = true;
+  const int version = 30;
+#else
   es = !epoxy_is_desktop_gl();
   const int version = epoxy_gl_version();
+#endif
   if ((es && version < 30) || (!es && version < 33)) {
     if (error) *error = "the GL context is too old (need OpenGL ES 3.0 or OpenGL 3.3)";
     return false;
@@ -406,7 +412,8 @@ void Renderer::Impl::Collect(Scene& scene) {
     for (const auto& c : o.components()) {
       // By exact type: this runs for every component of the scene, and neither class has kin.
       if (!c->alive()) continue;
-      const std::type_info& type = typeid(*c);
+      const Component& component = *c;
+      const std::type_info& type = typeid(component);
       if (type == typeid(RigidBody)) body = static_cast<const RigidBody*>(c.get());
       if (type == typeid(DrawnWith) && !body) body = static_cast<const DrawnWith*>(c.get())->body.get();
     }
