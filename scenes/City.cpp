@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSurface.h"
@@ -53,7 +54,7 @@ void Building(engine::Scene& scene, engine::Object& block, vec3 base, vec3 size,
   collider.isStatic = true;
   b.AddComponent<engine::NavObstacle>(vec3(0, size.y / 2, 0), size);
   if (!windows) return;
-  std::uniform_real_distribution<float> lit(0.0f, 1.0f);
+  const auto lit = [&rng] { return engine::Random::UniformFromBits(rng(), 0.0f, 1.0f); };
   const int floors = std::max(1, static_cast<int>((size.y - 1.0f) / 3.2f));
   // Windows on the four faces, a little proud of the wall.
   for (int face = 0; face < 4; ++face) {
@@ -63,7 +64,7 @@ void Building(engine::Scene& scene, engine::Object& block, vec3 base, vec3 size,
     const int columns = std::max(1, static_cast<int>(width / 3.0f));
     for (int f = 0; f < floors; ++f) {
       for (int c = 0; c < columns; ++c) {
-        if (lit(rng) < 0.25f) continue;  // some rooms are dark
+        if (lit() < 0.25f) continue;  // some rooms are dark
         const float u = (static_cast<float>(c) + 0.5f) / static_cast<float>(columns) * width - width / 2;
         const float y = 2.0f + static_cast<float>(f) * 3.2f;
         const vec3 at = alongX ? vec3(u, y, sign * (size.z / 2 + 0.05f)) : vec3(sign * (size.x / 2 + 0.05f), y, u);
@@ -120,7 +121,7 @@ CityPoints BuildCity(engine::Scene& scene, const CityOptions& o) {
       Box(scene, city, "Stripe", {x, 0.02f, z}, {2.5f, 0.04f, 0.3f}, kStripe);
   }
 
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const auto unit = [&rng] { return engine::Random::UniformFromBits(rng(), 0.0f, 1.0f); };
   const float half = o.streetWidth / 2;
   int blockNo = 0;
   for (size_t i = 0; i + 1 < xs.size(); ++i) {
@@ -138,20 +139,24 @@ CityPoints BuildCity(engine::Scene& scene, const CityOptions& o) {
       if (downtown || blockNo % 5 == 2) {
         Box(scene, block, "Lawn", {0, 0.18f, 0}, {w - 2 * kSidewalk, 0.05f, d - 2 * kSidewalk}, kGrass);
         for (int t = 0; t < 5; ++t) {
-          Tree(scene, block, {(unit(rng) - 0.5f) * (w - 8), 0.16f, (unit(rng) - 0.5f) * (d - 8)}, 0.9f + unit(rng) * 0.5f);
+          // Drawn in this order, the layout the city has always had.
+          const float scale = 0.9f + unit() * 0.5f;
+          const float tx = (unit() - 0.5f) * (w - 8);
+          const float tz = (unit() - 0.5f) * (d - 8);
+          Tree(scene, block, {tx, 0.16f, tz}, scale);
         }
         continue;
       }
       const float inner = w - 2 * kSidewalk;
       const float innerD = d - 2 * kSidewalk;
-      const int count = 2 + static_cast<int>(unit(rng) * 3.0f);
+      const int count = 2 + static_cast<int>(unit() * 3.0f);
       const float slot = inner / static_cast<float>(count);
       for (int b = 0; b < count; ++b) {
         const float bw = slot - 1.5f;
-        const float bd = innerD * (0.55f + unit(rng) * 0.4f);
-        const float bh = 6.0f + unit(rng) * 16.0f;
+        const float bd = innerD * (0.55f + unit() * 0.4f);
+        const float bh = 6.0f + unit() * 16.0f;
         const float bx = -inner / 2 + slot * (static_cast<float>(b) + 0.5f);
-        const float bz = (innerD - bd) / 2 * (unit(rng) < 0.5f ? -1.0f : 1.0f);
+        const float bz = (innerD - bd) / 2 * (unit() < 0.5f ? -1.0f : 1.0f);
         Building(scene, block, {bx, 0.16f, bz}, {bw, bh, bd}, kFacades[rng() % kFacades.size()], o.windows, rng);
       }
       // Lamps at two corners of the pavement.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
@@ -84,18 +85,18 @@ void Tree(engine::Object& parent, vec3 at, float scale) {
 
 // Blocks of houses over the rectangle lo..hi (x and z), visual only: nobody walks there.
 void Town(engine::Object& edge, const char* name, vec3 lo, vec3 hi, std::mt19937& rng) {
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const auto unit = [&rng] { return engine::Random::UniformFromBits(rng(), 0.0f, 1.0f); };
   engine::Object& town = edge.scene().CreateObject(name, &edge);
   for (float x = lo.x; x + kBlockPitch <= hi.x + 0.1f; x += kBlockPitch) {
     for (float z = lo.z; z + kBlockPitch <= hi.z + 0.1f; z += kBlockPitch) {
       const float w = kBlockPitch - kStreet;
       const vec3 c(x + kBlockPitch / 2, 0, z + kBlockPitch / 2);
       Box(town, "Pavement", c + vec3(0, 0.08f, 0), {w, 0.16f, w}, kPavement);
-      const int count = 2 + static_cast<int>(unit(rng) * 2.0f);
+      const int count = 2 + static_cast<int>(unit() * 2.0f);
       const float slot = (w - 3.0f) / static_cast<float>(count);
       for (int i = 0; i < count; ++i) {
-        const float bw = slot - 1.2f, bd = (w - 3.0f) * (0.6f + unit(rng) * 0.35f);
-        const float bh = 7.0f + unit(rng) * 15.0f;
+        const float bw = slot - 1.2f, bd = (w - 3.0f) * (0.6f + unit() * 0.35f);
+        const float bh = 7.0f + unit() * 15.0f;
         engine::Object& b = edge.scene().CreateObject("Building", &town);
         b.transform().setLocalPosition(c + vec3(-(w - 3.0f) / 2 + slot * (static_cast<float>(i) + 0.5f), 0.16f, 0));
         Box(b, "Walls", {0, bh / 2, 0}, {bw, bh, bd}, kFacades[rng() % kFacades.size()]);
@@ -109,7 +110,7 @@ void Town(engine::Object& edge, const char* name, vec3 lo, vec3 hi, std::mt19937
 
 engine::Object& BuildCityEdge(engine::Scene& scene, const CityBounds& k) {
   std::mt19937 rng(kLayoutSeed);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const auto unit = [&rng] { return engine::Random::UniformFromBits(rng(), 0.0f, 1.0f); };
   engine::Object& edge = scene.CreateObject("CityEdge");
 
   // The wall round the town, inner faces on the bounds.
@@ -131,8 +132,9 @@ engine::Object& BuildCityEdge(engine::Scene& scene, const CityBounds& k) {
   Box(edge, "QuayFoam", {(west + east) / 2, 0.03f, k.maxZ + wall + 0.6f}, {east - west, 0.02f, 1.2f}, kFoam);
   // Ripples: short pale streaks scattered over the water.
   for (int i = 0; i < 60; ++i) {
-    const vec3 at(west + unit(rng) * (east - west), 0.03f, k.maxZ + wall + 6.0f + unit(rng) * (north - k.maxZ - 10.0f));
-    Box(edge, "Ripple", at, {2.0f + unit(rng) * 4.0f, 0.02f, 0.25f}, {0.3f, 0.55f, 0.68f, 1});
+    const float z = k.maxZ + wall + 6.0f + unit() * (north - k.maxZ - 10.0f);  // z drawn first, as always
+    const vec3 at(west + unit() * (east - west), 0.03f, z);
+    Box(edge, "Ripple", at, {2.0f + unit() * 4.0f, 0.02f, 0.25f}, {0.3f, 0.55f, 0.68f, 1});
   }
   // A jetty every so often, with boats moored along it.
   for (float x = k.minX + 20.0f; x < k.maxX; x += 45.0f) {
@@ -141,8 +143,8 @@ engine::Object& BuildCityEdge(engine::Scene& scene, const CityBounds& k) {
   for (int i = 0; i < 14; ++i) {
     engine::Object& boat = scene.CreateObject("Boat", &edge);
     const float jetty = k.minX + 20.0f + 45.0f * static_cast<float>(i / 2);
-    boat.transform().setLocalPosition({jetty + (i % 2 ? 5.5f : -5.5f), 0, k.maxZ + wall + 8.0f + unit(rng) * 12.0f});
-    boat.transform().setLocalEulerAngles({0, unit(rng) * 40.0f - 20.0f, 0});
+    boat.transform().setLocalPosition({jetty + (i % 2 ? 5.5f : -5.5f), 0, k.maxZ + wall + 8.0f + unit() * 12.0f});
+    boat.transform().setLocalEulerAngles({0, unit() * 40.0f - 20.0f, 0});
     const vec4 hull = i % 2 ? vec4(0.95f, 0.95f, 0.92f, 1) : vec4(0.85f, 0.3f, 0.25f, 1);
     Box(boat, "Hull", {0, 0.5f, 0}, {3.0f, 1.0f, 8.0f}, hull);
     Box(boat, "Cabin", {0, 1.5f, -1.0f}, {2.2f, 1.2f, 3.0f}, {0.98f, 0.97f, 0.9f, 1});
@@ -156,10 +158,11 @@ engine::Object& BuildCityEdge(engine::Scene& scene, const CityBounds& k) {
   Box(park, "ParkPath", {k.minX - 40.0f, 0.05f, (south + k.maxZ) / 2}, {4.0f, 0.03f, k.maxZ - south}, kPath);
   MeshPart(park, "Pond", Mesh::Cylinder(), kPond, {k.minX - 80.0f, 0.06f, k.minZ + 60.0f}, {36.0f, 0.02f, 24.0f});
   for (int i = 0; i < 60; ++i) {
-    const vec3 at(west + 10.0f + unit(rng) * (k.minX - wall - west - 16.0f), 0.04f, south + unit(rng) * (k.maxZ - south));
+    const float z = south + unit() * (k.maxZ - south);  // z drawn first, as always
+    const vec3 at(west + 10.0f + unit() * (k.minX - wall - west - 16.0f), 0.04f, z);
     if (std::abs(at.z - (k.minZ + k.maxZ) / 2) < 4.0f || std::abs(at.x - (k.minX - 40.0f)) < 4.0f) continue;
     if (glm::length(glm::vec2(at.x - (k.minX - 80.0f), (at.z - (k.minZ + 60.0f)) * 1.5f)) < 22.0f) continue;
-    Tree(park, at, 0.9f + unit(rng) * 0.6f);
+    Tree(park, at, 0.9f + unit() * 0.6f);
   }
 
   // East and south: more of the town, past a ring road along the wall.

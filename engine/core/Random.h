@@ -22,6 +22,10 @@ class Random {
 
   // Maps 32 random bits onto [min, max] so that 0 gives min and all ones gives max.
   static float RealFromBits(uint32_t bits, float min, float max);
+  // A real number in [min, max) from 32 random bits, exactly as the desktop's
+  // std::uniform_real_distribution<float> makes it, on every standard library (the city's layout
+  // draws with it, so that it is the same in the browser).
+  static float UniformFromBits(uint32_t bits, float min, float max);
 
  private:
   std::mt19937 gen_;

@@ -1,6 +1,7 @@
 // The draw rules of the game's one random source.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "engine/core/Random.h"
@@ -34,6 +35,29 @@ TEST(RandomTest, SameSeedSameSequenceAndPointsStayInsideTheUnitSphere) {
     glm::vec3 p = a.InsideUnitSphere();
     ASSERT_LE(p.x * p.x + p.y * p.y + p.z * p.z, 1.0f);
   }
+}
+
+// A seed must play the same game in the browser, whose standard library draws its distributions
+// its own way: the source spells out the desktop library's draws. These pin it to them.
+TEST(RandomTest, DrawsAreTheDesktopLibrarysDistributions) {
+  struct Range {
+    int min, max;
+  };
+  for (Range r : {Range{0, 2}, Range{0, 3}, Range{-5, 5}, Range{10, 13}, Range{0, 1 << 20}, Range{-2000000000, 2000000000},
+                  Range{60, 65}, Range{0, 7}}) {
+    engine::Random ours(99);
+    std::mt19937 gen(99);
+    std::uniform_int_distribution<long long> theirs(r.min, static_cast<long long>(r.max) - 1);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(ours.Int(r.min, r.max), theirs(gen)) << r.min << ".." << r.max;
+  }
+  std::mt19937 a(5), b(5);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f), wide(-20.0f, 40.0f);
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_EQ(engine::Random::UniformFromBits(static_cast<uint32_t>(a()), 0.0f, 1.0f), unit(b));
+    ASSERT_EQ(engine::Random::UniformFromBits(static_cast<uint32_t>(a()), -20.0f, 40.0f), wide(b));
+  }
+  // The largest word rounds up to 2^32 as a float; the draw stays below the top.
+  EXPECT_LT(engine::Random::UniformFromBits(0xffffffffu, 0.0f, 1.0f), 1.0f);
 }
 
 }  // namespace
