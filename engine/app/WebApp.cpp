@@ -111,7 +111,9 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
   Engine& engine = *app->engine;
   engine.SetStore(std::move(store));
   engine.setPlatform(options->platform);
-  ProvideGameServices(engine, settings, /*headless=*/false);
+  // A page driven by its console answers as a headless desktop run does, ads included: a shown
+  // video reports its result in the next frame, with no advert drawn over the game.
+  ProvideGameServices(engine, settings, /*headless=*/options->script.has_value());
   game.registerGame(engine);
 #ifndef __EMSCRIPTEN_PTHREADS__
   // No threads in a page that is not cross-origin isolated: loads run in slices over frames.

@@ -35,7 +35,7 @@ std::unique_ptr<WebFrontEnd> WebFrontEnd::Open(Engine& engine, std::string* erro
   attributes.alpha = false;
   attributes.depth = true;
   attributes.stencil = true;
-  attributes.antialias = false;  // the renderer resolves its own multisampled target
+  attributes.antialias = true;  // the renderer draws straight onto the canvas
   attributes.premultipliedAlpha = false;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context <= 0) {

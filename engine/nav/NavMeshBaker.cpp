@@ -25,6 +25,11 @@ constexpr float kDetailSampleCells = 6.0f;  // height samples every this many ce
 // A tile may hold at most 2^22 polygons across tile and polygon bits; salt keeps 10 bits.
 constexpr int kRefBits = 22;
 constexpr int kMaxTileBits = 14;
+#ifdef __EMSCRIPTEN__
+// The scene's loader and three tile workers: half the page's pool (main/CMakeLists.txt), so a
+// cancelled load still finishing leaves room for the next.
+constexpr unsigned kPageThreadsForABake = 4;
+#endif
 // How far above an obstacle's top its footprint stays carved, so no roof survives rounding.
 constexpr float kRoofMargin = 0.5f;
 // The voxel floor lies this many cells below the lowest box (see Bake for why not a whole one).
@@ -385,7 +390,12 @@ NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
       if (reports) reportTiles(done);
     }
   };
-  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+  unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+#ifdef __EMSCRIPTEN__
+  // A page's threads come from the pool made when it starts (making another needs the page's event
+  // loop, which a main thread waiting for the load does not hand back): stay inside it.
+  hw = std::min(hw, kPageThreadsForABake);
+#endif
   const int helpers = std::min({s.maxThreads, static_cast<int>(hw), tileCount}) - 1;
   std::vector<std::thread> pool;
   for (int i = 0; i < helpers; ++i) {

@@ -254,6 +254,11 @@ bool Renderer::Impl::Init(std::string* error) {
   screenSamples = software ? 1 : kHardwareSamples;
   if (const char* env = std::getenv("DOGWATCH_MSAA")) screenSamples = std::atoi(env);
   screenSamples = std::clamp(screenSamples, 1, std::max(1, static_cast<int>(maxSamples)));
+#ifdef __EMSCRIPTEN__
+  // The browser antialiases the page's canvas itself (the front end asks for it), and a
+  // multisampled target could not be copied onto a canvas of another pixel format anyway.
+  screenSamples = 1;
+#endif
 
   std::string log;
   meshProgram = ShaderProgram::Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, es, &log);
