@@ -1,6 +1,6 @@
 // The engine-wide sound output that audio sources call. Every device records each request in the
 // source's scene (the console's `sounds` reads it), then sounds it: MixerAudio through SDL_mixer,
-// RecordingAudio not at all (headless runs).
+// WebAudio through the browser's Web Audio, RecordingAudio not at all (headless runs).
 #pragma once
 
 #include <string_view>

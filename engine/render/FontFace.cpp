@@ -5,12 +5,11 @@
 #include FT_OUTLINE_H
 
 #include <cmath>
-#include <fstream>
+
+#include "engine/render/FontLocator.h"
 
 namespace engine {
 namespace {
-// A font file larger than this is not a font the game ships or expects.
-constexpr std::streamoff kMaxFontBytes = 64 << 20;
 // Glyphs larger than this (pixels a side) are refused rather than drawn: a damaged outline can
 // claim any size.
 constexpr unsigned kMaxGlyphSide = 2048;
@@ -21,23 +20,8 @@ constexpr float kProbeLineHeight = 32.0f;
 }  // namespace
 
 std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    if (error) *error = "cannot read the font '" + path.string() + "'";
-    return nullptr;
-  }
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || size > kMaxFontBytes) {
-    if (error) *error = "the font '" + path.string() + "' is empty or too large";
-    return nullptr;
-  }
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (!in) {
-    if (error) *error = "cannot read the font '" + path.string() + "'";
-    return nullptr;
-  }
+  std::vector<unsigned char> bytes;
+  if (!ReadFontFile(path, &bytes, error)) return nullptr;
   auto face = FromBytes(std::move(bytes), error);
   if (!face && error) *error = "'" + path.string() + "': " + *error;
   return face;
@@ -49,7 +33,7 @@ std::unique_ptr<FontFace> FontFace::FromBytes(std::vector<unsigned char> bytes, 
     return nullptr;
   };
   if (bytes.empty()) return fail("not a TrueType font (the file is empty)");
-  if (bytes.size() > static_cast<size_t>(kMaxFontBytes)) return fail("the font is too large");
+  if (bytes.size() > kMaxFontBytes) return fail("the font is too large");
   std::unique_ptr<FontFace> face(new FontFace());
   face->bytes_ = std::move(bytes);
   if (FT_Init_FreeType(&face->library_) != 0) return fail("the font library could not start");

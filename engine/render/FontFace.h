@@ -1,6 +1,9 @@
 // One scalable font face (DejaVu Sans, or its bold) opened with FreeType, which is built to read
 // files it cannot trust: the file's bytes, the metrics that text layout needs, and glyphs drawn
 // on request. Atlases of baked glyphs are made from it per pixel size.
+//
+// The browser edition draws with stb_truetype instead (FontFaceStb.cpp): its one font ships inside
+// the page's own data file, and the same metrics and glyph placement come out of it.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+struct stbtt_fontinfo;
+#else
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
+#endif
 
 namespace engine {
 
@@ -51,8 +58,14 @@ class FontFace {
  private:
   FontFace() = default;
   std::vector<unsigned char> bytes_;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<stbtt_fontinfo> info_;
+  int glyphCount_ = 0;
+  size_t glyf_ = 0, glyfLength_ = 0;  // where the outlines are, to check each glyph against
+#else
   FT_LibraryRec_* library_ = nullptr;
   FT_FaceRec_* face_ = nullptr;
+#endif
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 

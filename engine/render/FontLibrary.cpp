@@ -23,10 +23,7 @@ const FontFace* FontLibrary::Face(bool bold) {
     searched_[i] = true;
     std::vector<std::string> notes;
     const std::vector<std::filesystem::path> candidates = FontCandidates(search_, bold, &notes);
-    if (candidates.empty()) {
-      notes.push_back(std::string("no font found for ") + (bold ? "bold" : "regular") +
-                      " text (install fonts-dejavu-core or set DOGWATCH_FONT); text will not be drawn");
-    }
+    if (candidates.empty()) notes.push_back(NoFontNote(bold));
     // A file that cannot be used costs one line, and the next one is tried.
     for (const auto& path : candidates) {
       std::string error;

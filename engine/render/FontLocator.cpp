@@ -1,9 +1,12 @@
 #include "engine/render/FontLocator.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 namespace engine {
@@ -12,6 +15,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kRegularName = "DejaVuSans.ttf";
 constexpr const char* kBoldName = "DejaVuSans-Bold.ttf";
+#ifdef __EMSCRIPTEN__
+constexpr const char* kPageFontFolder = "/data";
+#endif
 // A broken font tree must not hold up start-up.
 constexpr int kMaxFilesVisited = 20000;
 
@@ -61,6 +67,7 @@ std::vector<fs::path> Search(const std::vector<fs::path>& folders, bool bold) {
   return paths;
 }
 
+#ifndef __EMSCRIPTEN__
 // What fontconfig offers for a family at the weight: its best match first, then the other faces it
 // would fall back on.
 void AskFontconfig(FcConfig* config, const char* family, bool bold, size_t most, std::vector<fs::path>* out) {
@@ -85,15 +92,32 @@ void AskFontconfig(FcConfig* config, const char* family, bool bold, size_t most,
   }
   FcPatternDestroy(pattern);
 }
+#endif
 }  // namespace
 
 FontSearch FontSearch::FromEnvironment() {
   FontSearch s;
+#ifdef __EMSCRIPTEN__
+  // The page's data file is all there is; its fonts are the game's own, so they are the only ones
+  // stb_truetype is given.
+  s.usualFolder = kPageFontFolder;
+#else
   if (const char* env = std::getenv("DOGWATCH_FONT")) s.overridePath = env;
   s.folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
   if (const char* home = std::getenv("HOME")) s.folders.push_back(fs::path(home) / ".fonts");
   s.askFontconfig = true;
+#endif
   return s;
+}
+
+std::string NoFontNote(bool bold) {
+  const std::string weight = bold ? "bold" : "regular";
+#ifdef __EMSCRIPTEN__
+  return "no font found for " + weight + " text (the page's data file lacks " + kPageFontFolder + "/" +
+         (bold ? kBoldName : kRegularName) + "); text will not be drawn";
+#else
+  return "no font found for " + weight + " text (install fonts-dejavu-core or set DOGWATCH_FONT); text will not be drawn";
+#endif
 }
 
 std::vector<fs::path> FontCandidates(const FontSearch& search, bool bold, std::vector<std::string>* notes) {
@@ -106,6 +130,7 @@ std::vector<fs::path> FontCandidates(const FontSearch& search, bool bold, std::v
       notes->push_back("DOGWATCH_FONT names '" + search.overridePath + "', which is not a readable file; looking elsewhere");
     }
   }
+#ifndef __EMSCRIPTEN__
   if (search.askFontconfig) {
     // A few of each are plenty: they are only tried while the ones before them fail.
     constexpr size_t kFromFontconfig = 8;
@@ -115,6 +140,7 @@ std::vector<fs::path> FontCandidates(const FontSearch& search, bool bold, std::v
       FcConfigDestroy(config);
     }
   }
+#endif
   all.push_back(search.usualFolder / (bold ? kBoldName : kRegularName));
   for (auto& p : Search(search.folders, bold)) all.push_back(std::move(p));
 
@@ -129,10 +155,7 @@ std::vector<fs::path> FontCandidates(const FontSearch& search, bool bold, std::v
 std::optional<fs::path> FindFont(const FontSearch& search, bool bold, std::vector<std::string>* notes) {
   std::vector<fs::path> candidates = FontCandidates(search, bold, notes);
   if (candidates.empty()) {
-    if (notes) {
-      notes->push_back(std::string("no TrueType font found for ") + (bold ? "bold" : "regular") +
-                       " text (install fonts-dejavu-core or set DOGWATCH_FONT); text will not be drawn");
-    }
+    if (notes) notes->push_back(NoFontNote(bold));
     return std::nullopt;
   }
   const std::string wanted = bold ? kBoldName : kRegularName;
@@ -140,6 +163,28 @@ std::optional<fs::path> FindFont(const FontSearch& search, bool bold, std::vecto
     notes->push_back("font " + wanted + " not found; using " + candidates.front().string());
   }
   return candidates.front();
+}
+
+bool ReadFontFile(const fs::path& path, std::vector<unsigned char>* bytes, std::string* error) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    if (error) *error = "cannot read the font '" + path.string() + "'";
+    return false;
+  }
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || size > static_cast<std::streamoff>(kMaxFontBytes)) {
+    if (error) *error = "the font '" + path.string() + "' is empty or too large";
+    return false;
+  }
+  bytes->resize(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes->data()), size);
+  if (!in) {
+    bytes->clear();
+    if (error) *error = "cannot read the font '" + path.string() + "'";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine
