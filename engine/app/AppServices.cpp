@@ -55,7 +55,7 @@ std::string KeyList(const std::vector<std::string>& keys) {
 bool ReportUnsavedProfile(ProfileStore& store) {
   store.Retry();
   if (!store.hadWriteFailure()) return false;
-  const std::string where = "the profile store \"" + store.path().string() + "\"";
+  const std::string where = "the " + store.Where();
   const std::vector<std::string> unsaved = store.UnsavedKeys();
   if (unsaved.empty()) {
     std::cerr << "dogwatch: writes to " << where << " failed during the run (" << store.failureReason()

@@ -1,366 +1,20 @@
 #include "engine/store/ProfileStore.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/store/ProfileLock.h"
 
 namespace engine {
 namespace fs = std::filesystem;
+using profile_text::OneLine;
 
-namespace {
+ProfileStore::ProfileStore(std::unique_ptr<ProfileBackend> backend) : backend_(std::move(backend)) {}
 
-// Another connection (a second copy of the game, a backup tool) may hold the lock for a moment.
-constexpr int kBusyTimeoutMs = 2000;
-
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)";
-// The value column has no type, so SQLite keeps each value's own storage class: INTEGER for
-// SetInt, TEXT for SetString. That is how KindOf tells them apart.
-constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
-constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)";
-
-enum class Outcome { Ok, Damaged, Refused, Failed };
-
-struct Connection {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* select = nullptr;
-  sqlite3_stmt* upsert = nullptr;
-};
-
-bool MeansDamaged(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string Reason(sqlite3* db, int rc) {
-  if (db != nullptr && sqlite3_errcode(db) == rc) return sqlite3_errmsg(db);
-  return sqlite3_errstr(rc);
-}
-
-// A log line must stay one line whatever SQLite or the file system put in a message.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
-}
-
-// Binding a string_view whose data() is null would store SQL NULL; an empty view must stay "".
-int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-  return sqlite3_bind_text64(stmt, index, text.data() != nullptr ? text.data() : "", text.size(),
-                             SQLITE_STATIC, SQLITE_UTF8);
-}
-
-void Close(Connection& c, bool keepFileUntouched) {
-  sqlite3_finalize(c.select);
-  sqlite3_finalize(c.upsert);
-  if (c.db != nullptr && keepFileUntouched) {
-    // A damaged file is kept as it was: no checkpoint of its journal into it on the way out.
-    sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  }
-  sqlite3_close_v2(c.db);
-  c = Connection{};
-}
-
-// Runs a statement that needs no parameters, keeping the first column of the first row.
-int RunOnce(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  bool first = true;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    if (first && firstValue != nullptr) {
-      const unsigned char* text = sqlite3_column_text(stmt, 0);
-      *firstValue = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-    }
-    first = false;
-  }
-  sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-int ReadInt(sqlite3* db, const char* sql, int* value) {
-  std::string text;
-  const int rc = RunOnce(db, sql, &text);
-  if (rc == SQLITE_OK) *value = std::atoi(text.c_str());
-  return rc;
-}
-
-// What an existing file is, read from its header and schema before anything writes to it.
-enum class FileKind {
-  New,        // no tables and no stamp: an empty file, or one SQLite has just created
-  Ours,       // stamped with the game's application id and this version
-  Unstamped,  // the one table prefs(key, value) and no stamp: a profile from before the stamp
-  Foreign,    // any other database
-  Newer,      // ours, from a newer version of the game
-};
-
-int Inspect(sqlite3* db, FileKind* kind, std::string* detail) {
-  // Reading the schema is what finds out a file that is not a database at all.
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master", -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  std::vector<std::pair<std::string, std::string>> entries;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    auto column = [&](int i) {
-      const unsigned char* text = sqlite3_column_text(stmt, i);
-      return std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-    };
-    entries.emplace_back(column(0), column(1));
-  }
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) return rc;
-  int applicationId = 0, version = 0;
-  if ((rc = ReadInt(db, "PRAGMA application_id", &applicationId)) != SQLITE_OK) return rc;
-  if ((rc = ReadInt(db, "PRAGMA user_version", &version)) != SQLITE_OK) return rc;
-
-  if (applicationId == ProfileStore::kApplicationId) {
-    *kind = version > ProfileStore::kSchemaVersion   ? FileKind::Newer
-            : version == ProfileStore::kSchemaVersion ? FileKind::Ours
-                                                      : FileKind::Unstamped;  // stamped again
-    *detail = "profile format " + std::to_string(version) + "; this version of the game reads up to " +
-              std::to_string(ProfileStore::kSchemaVersion);
-    return SQLITE_OK;
-  }
-  if (applicationId != 0) {
-    char id[16];
-    std::snprintf(id, sizeof id, "0x%08x", static_cast<unsigned>(applicationId));
-    *kind = FileKind::Foreign;
-    *detail = std::string("application id ") + id;
-    return SQLITE_OK;
-  }
-  if (entries.empty() && version == 0) {
-    *kind = FileKind::New;
-    return SQLITE_OK;
-  }
-  // An unstamped profile holds the prefs table and the index of its primary key, nothing else.
-  bool onlyPrefs = version == 0;
-  for (const auto& [type, name] : entries) {
-    const bool prefsTable = type == "table" && name == "prefs";
-    const bool prefsKey = type == "index" && name.starts_with("sqlite_autoindex_prefs_");
-    if (!prefsTable && !prefsKey) {
-      onlyPrefs = false;
-      if (detail->empty()) *detail = "it holds the " + type + " \"" + name + "\"";
-    }
-  }
-  std::vector<std::string> columns;
-  if (onlyPrefs) {
-    rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      const unsigned char* text = sqlite3_column_text(stmt, 0);
-      columns.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return rc;
-  }
-  if (onlyPrefs && columns == std::vector<std::string>{"key", "value"}) {
-    *kind = FileKind::Unstamped;
-    return SQLITE_OK;
-  }
-  *kind = FileKind::Foreign;
-  if (detail->empty()) {
-    *detail = version != 0 ? "user version " + std::to_string(version) : "its prefs table has other columns";
-  }
-  return SQLITE_OK;
-}
-
-// Opens `name` (an absolute path, or ":memory:") and gets it ready for use. On any other outcome
-// than Ok the connection is closed again and *reason says what went wrong.
-Outcome Connect(const std::string& name, bool inMemory, Connection* out, std::string* reason) {
-  Connection c;
-  int rc = sqlite3_open_v2(name.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  auto give_up = [&](int code, const std::string& why) {
-    const Outcome outcome = MeansDamaged(code) ? Outcome::Damaged : Outcome::Failed;
-    *reason = why;
-    Close(c, outcome == Outcome::Damaged);
-    return outcome;
-  };
-  if (rc != SQLITE_OK) return give_up(rc, Reason(c.db, rc));
-  sqlite3_extended_result_codes(c.db, 1);
-  sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
-
-  FileKind kind = FileKind::New;
-  if (!inMemory) {
-    // Look before anything writes: another program's file must stay exactly as it is.
-    std::string detail;
-    rc = Inspect(c.db, &kind, &detail);
-    if (rc != SQLITE_OK) return give_up(rc, Reason(c.db, rc));
-    if (kind == FileKind::Foreign || kind == FileKind::Newer) {
-      *reason = kind == FileKind::Foreign
-                    ? "it is another program's SQLite database (" + detail + "), not a Dogwatch profile; it was left as it is"
-                    : "it was written by a newer version of the game (" + detail + "); it was left as it is";
-      Close(c, true);
-      return Outcome::Refused;
-    }
-    rc = RunOnce(c.db, "PRAGMA journal_mode=WAL");
-    if (rc != SQLITE_OK) return give_up(rc, Reason(c.db, rc));
-    rc = RunOnce(c.db, "PRAGMA synchronous=FULL");
-    if (rc != SQLITE_OK) return give_up(rc, Reason(c.db, rc));
-  }
-  // The table and the stamp go in together: a kill in between must not leave an unstamped store.
-  // A store of this version needs neither, and opening it writes nothing.
-  const std::string setUp = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA application_id = " +
-                            std::to_string(ProfileStore::kApplicationId) + "; PRAGMA user_version = " +
-                            std::to_string(ProfileStore::kSchemaVersion) + "; COMMIT";
-  rc = kind == FileKind::Ours ? SQLITE_OK : sqlite3_exec(c.db, setUp.c_str(), nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    const std::string why = Reason(c.db, rc);
-    if (sqlite3_get_autocommit(c.db) == 0) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return give_up(rc, why);
-  }
-  if (!inMemory) {
-    std::string check;
-    rc = RunOnce(c.db, "PRAGMA quick_check", &check);
-    if (rc != SQLITE_OK) return give_up(rc, Reason(c.db, rc));
-    if (check != "ok") return give_up(SQLITE_CORRUPT, "integrity check: " + check);
-    // SQLite quietly falls back to reading only when the file cannot be written.
-    if (sqlite3_db_readonly(c.db, "main") == 1) return give_up(SQLITE_READONLY, "the file is read-only");
-  }
-
-  rc = sqlite3_prepare_v3(c.db, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &c.select, nullptr);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v3(c.db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &c.upsert, nullptr);
-  }
-  if (rc != SQLITE_OK) {
-    // One of our own files whose prefs table has other columns: set it aside like damage.
-    const int code = (rc & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : rc;
-    return give_up(code, Reason(c.db, rc));
-  }
-  *out = c;
-  return Outcome::Ok;
-}
-
-bool Exists(const fs::path& p) {
-  std::error_code ec;
-  const fs::file_status status = fs::symlink_status(p, ec);
-  // A name we cannot even look at counts as taken: never risk renaming over something.
-  if (ec && ec != std::errc::no_such_file_or_directory) return true;
-  return fs::exists(status);
-}
-
-const char* const kCompanions[] = {"-wal", "-shm"};
-
-// Picks "<file>.damaged-YYYYMMDD-HHMMSS", then "...-2", "...-3"..., a name free for the file and
-// its companions alike. Empty when none is free.
-fs::path DamagedName(const fs::path& file) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = file.string() + ".damaged-" + stamp;
-  for (int n = 1; n <= 1000; ++n) {
-    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    bool taken = Exists(name);
-    for (const char* suffix : kCompanions) taken = taken || Exists(name + suffix);
-    if (!taken) return name;
-  }
-  return {};
-}
-
-// Moves the damaged file and its companions aside (the companions first: a journal left behind
-// would be replayed into the fresh store). Returns the new name of the file, or empty with *reason.
-fs::path MoveAside(const fs::path& file, std::string* reason) {
-  const fs::path target = DamagedName(file);
-  if (target.empty()) {
-    *reason = "no free name to move the damaged file aside";
-    return {};
-  }
-  std::error_code ec;
-  for (const char* suffix : kCompanions) {
-    const fs::path from = file.string() + suffix;
-    if (!Exists(from)) continue;
-    fs::rename(from, target.string() + suffix, ec);
-    if (ec) {
-      *reason = "it is damaged and \"" + from.string() + "\" could not be moved aside (" + ec.message() + ")";
-      return {};
-    }
-  }
-  fs::rename(file, target, ec);
-  if (ec) {
-    *reason = "it is damaged and could not be moved aside (" + ec.message() + ")";
-    return {};
-  }
-  return target;
-}
-
-}  // namespace
-
-ProfileStore::ProfileStore(sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert, fs::path path)
-    : db_(db), select_(select), upsert_(upsert), path_(std::move(path)) {}
-
-ProfileStore::~ProfileStore() {
-  Connection c{db_, select_, upsert_};
-  Close(c, false);
-}
-
-std::unique_ptr<ProfileStore> ProfileStore::Open(const fs::path& file, std::string* error) {
-  auto fail = [&](const std::string& why) -> std::unique_ptr<ProfileStore> {
-    if (error != nullptr) {
-      *error = OneLine("Could not open the profile store \"" + file.string() + "\": " + why + ".");
-    }
-    return nullptr;
-  };
-  if (file.empty()) return fail("no file name was given");
-
-  std::error_code ec;
-  const fs::path absolute = fs::absolute(file, ec);  // also keeps SQLite from reading it as a URI
-  if (ec) return fail(ec.message());
-  if (const fs::path parent = absolute.parent_path(); !parent.empty()) {
-    fs::create_directories(parent, ec);
-    if (ec) return fail("its folder \"" + parent.string() + "\" could not be created (" + ec.message() + ")");
-  }
-
-  // The lock comes first: nothing is looked at, moved or written while another game has the file.
-  std::string reason;
-  std::unique_ptr<ProfileLock> lock = ProfileLock::Acquire(absolute, &reason);
-  if (!lock) return fail(reason);
-
-  Connection c;
-  Outcome outcome = Connect(absolute.string(), false, &c, &reason);
-  if (outcome == Outcome::Damaged) {
-    std::string moveError;
-    const fs::path moved = MoveAside(absolute, &moveError);
-    if (moved.empty()) return fail(moveError);
-    DebugLog(OneLine("Profile store \"" + file.string() + "\" was damaged (" + reason + "); moved it to \"" +
-                     moved.string() + "\" and started a fresh one"));
-    outcome = Connect(absolute.string(), false, &c, &reason);
-  }
-  if (outcome == Outcome::Refused) ProfileLock::ReleaseAndTidy(std::move(lock));
-  if (outcome != Outcome::Ok) return fail(reason);
-  std::unique_ptr<ProfileStore> store(new ProfileStore(c.db, c.select, c.upsert, file));
-  store->lock_ = std::move(lock);
-  return store;
-}
-
-std::unique_ptr<ProfileStore> ProfileStore::OpenInMemory() {
-  Connection c;
-  std::string reason;
-  if (Connect(":memory:", true, &c, &reason) != Outcome::Ok) {
-    DebugLog(OneLine("Could not start an in-memory profile store (" + reason + "); nothing will be kept"));
-  }
-  return std::unique_ptr<ProfileStore>(new ProfileStore(c.db, c.select, c.upsert, {}));
-}
-
-std::string ProfileStore::Where() const {
-  return path_.empty() ? std::string("in-memory profile store") : "profile store \"" + path_.string() + "\"";
-}
-
-void ProfileStore::LogFailure(const char* action, std::string_view key, int rc) const {
-  DebugLog(OneLine("Could not " + std::string(action) + " \"" + std::string(key) + "\" in the " + Where() +
-                   ": " + Reason(db_, rc)));
-}
+ProfileStore::~ProfileStore() = default;
 
 ProfileStore::Transaction::Transaction(ProfileStore& store) : store_(store) { ++store_.transactionDepth_; }
 
@@ -375,23 +29,14 @@ const ProfileStore::Pending* ProfileStore::FindPending(std::string_view key) con
   return nullptr;
 }
 
-template <typename OnRow>
-bool ProfileStore::Lookup(std::string_view key, OnRow&& onRow) const {
-  if (select_ == nullptr) return false;
-  int rc = BindText(select_, 1, key);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) {
-      onRow(select_);
-      rc = SQLITE_OK;
-    } else if (rc == SQLITE_DONE) {
-      rc = SQLITE_OK;
-    }
+StoredValue ProfileStore::Read(std::string_view key) const {
+  StoredValue value;
+  std::string reason;
+  if (!backend_->Read(key, &value, &reason)) {
+    DebugLog(OneLine("Could not read \"" + std::string(key) + "\" in the " + backend_->Where() + ": " + reason));
+    return {};
   }
-  if (rc != SQLITE_OK) LogFailure("read", key, rc);
-  sqlite3_reset(select_);
-  sqlite3_clear_bindings(select_);
-  return rc == SQLITE_OK;
+  return value;
 }
 
 int ProfileStore::GetInt(std::string_view key, int defaultValue) const {
@@ -399,16 +44,13 @@ int ProfileStore::GetInt(std::string_view key, int defaultValue) const {
     const int* value = std::get_if<int>(&p->value);
     return value != nullptr ? *value : defaultValue;
   }
-  int result = defaultValue;
-  Lookup(key, [&](sqlite3_stmt* stmt) {
-    if (sqlite3_column_type(stmt, 0) != SQLITE_INTEGER) return;
-    const sqlite3_int64 value = sqlite3_column_int64(stmt, 0);
-    // Only this class writes here, but an outside edit may leave a number too big for an int.
-    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
-      result = static_cast<int>(value);
-    }
-  });
-  return result;
+  const StoredValue stored = Read(key);
+  const std::int64_t* value = std::get_if<std::int64_t>(&stored);
+  // Only this class writes there, but an outside edit may leave a number too big for an int.
+  if (value == nullptr || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
+    return defaultValue;
+  }
+  return static_cast<int>(*value);
 }
 
 std::string ProfileStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -416,70 +58,38 @@ std::string ProfileStore::GetString(std::string_view key, std::string_view defau
     const std::string* value = std::get_if<std::string>(&p->value);
     return value != nullptr ? *value : std::string(defaultValue);
   }
-  std::string result(defaultValue);
-  Lookup(key, [&](sqlite3_stmt* stmt) {
-    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return;
-    const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-    result.assign(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-  });
-  return result;
+  StoredValue stored = Read(key);
+  std::string* value = std::get_if<std::string>(&stored);
+  return value != nullptr ? std::move(*value) : std::string(defaultValue);
 }
 
 ProfileStore::Kind ProfileStore::KindOf(std::string_view key) const {
   if (const Pending* p = FindPending(key)) return std::holds_alternative<int>(p->value) ? Kind::Int : Kind::String;
-  Kind kind = Kind::Missing;
-  Lookup(key, [&](sqlite3_stmt* stmt) {
-    switch (sqlite3_column_type(stmt, 0)) {
-      case SQLITE_INTEGER: kind = Kind::Int; break;
-      case SQLITE_TEXT: kind = Kind::String; break;
-      default: break;  // only an outside edit leaves other values; they read as missing
-    }
-  });
-  return kind;
-}
-
-int ProfileStore::StoreOne(const Pending& p) {
-  int rc = BindText(upsert_, 1, p.key);
-  if (rc == SQLITE_OK) {
-    if (const int* value = std::get_if<int>(&p.value)) {
-      rc = sqlite3_bind_int(upsert_, 2, *value);
-    } else {
-      rc = BindText(upsert_, 2, std::get<std::string>(p.value));
-    }
-  }
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_step(upsert_);
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
-  }
-  sqlite3_reset(upsert_);
-  sqlite3_clear_bindings(upsert_);
-  return rc;
+  const StoredValue stored = Read(key);
+  if (std::holds_alternative<std::int64_t>(stored)) return Kind::Int;
+  if (std::holds_alternative<std::string>(stored)) return Kind::String;
+  return Kind::Missing;
 }
 
 bool ProfileStore::Flush() {
   if (pending_.empty()) return true;
-  int rc = SQLITE_MISUSE;  // a store that could not even start keeps everything in memory
-  std::string why = "the store could not be started";
-  if (upsert_ != nullptr) {
-    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (size_t i = 0; rc == SQLITE_OK && i < pending_.size(); ++i) {
-      rc = StoreOne(pending_[i]);
-      if (rc == SQLITE_OK && hook_) hook_(WriteStep::Stored, pending_[i].key);
-    }
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      why = Reason(db_, rc);
-      if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+  std::string why;
+  bool stored = backend_->Begin(&why);
+  for (size_t i = 0; stored && i < pending_.size(); ++i) {
+    stored = backend_->Put(pending_[i].key, pending_[i].value, &why);
+    if (stored && hook_) hook_(WriteStep::Stored, pending_[i].key);
   }
-  if (rc == SQLITE_OK) {
+  if (stored) stored = backend_->Commit(&why);
+  if (stored) {
     const bool recovered = !failedKeys_.empty() && std::any_of(pending_.begin(), pending_.end(),
                                                                [](const Pending& p) { return p.reported; });
     pending_.clear();
     if (hook_) hook_(WriteStep::Committed, {});
-    if (recovered) DebugLog(OneLine("The " + Where() + " has stored every value kept for this session"));
+    if (recovered) DebugLog(OneLine("The " + backend_->Where() + " has stored every value kept for this session"));
     return true;
   }
+  backend_->Abandon();
+  if (why.empty()) why = "the store gave no reason";
 
   // Name each write once, however many retries fail after it.
   std::string keys;
@@ -491,7 +101,7 @@ bool ProfileStore::Flush() {
   }
   if (firstFailure_.empty()) firstFailure_ = why;
   if (!keys.empty()) {
-    DebugLog(OneLine("Could not write " + keys + " in the " + Where() + ": " + why +
+    DebugLog(OneLine("Could not write " + keys + " in the " + backend_->Where() + ": " + why +
                      "; kept for this session and tried again at the next write"));
   }
   return false;
@@ -529,7 +139,9 @@ std::optional<std::string> ProfileStore::TakeFailureNotice() {
   return firstFailure_;
 }
 
-const fs::path& ProfileStore::path() const { return path_; }
+const fs::path& ProfileStore::path() const { return backend_->file(); }
+
+std::string ProfileStore::Where() const { return backend_->Where(); }
 
 fs::path DefaultProfilePath() {
   const fs::path tail = fs::path("dogwatch") / "profile.db";

@@ -1,4 +1,5 @@
-// The player's saved progress: a small persistent table of named integers and strings.
+// The player's saved progress: a small persistent table of named integers and strings, in a SQLite
+// file on the desktop and in the page's local storage in the browser (ProfileBackend).
 //
 // Every write reaches the disk before the call returns, because the phone may kill the game at any
 // moment without warning; an action that changes several keys does so inside a Transaction, so a
@@ -16,12 +17,11 @@
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/store/ProfileBackend.h"
 
 namespace engine {
 
-class ProfileLock;
+class PageStorage;
 
 class ProfileStore {
  public:
@@ -45,13 +45,24 @@ class ProfileStore {
 
   // A store that lives in memory only (tests, and a last-resort fallback). Never returns nullptr:
   // should even that fail, it logs one line and hands back a store that keeps nothing.
+  // A browser build has no SQLite: there Open refuses with a sentence and OpenInMemory keeps a
+  // page store in memory (BrowserPageStorage.cpp).
   static std::unique_ptr<ProfileStore> OpenInMemory();
+
+  // The browser's store: the whole profile as one item, "dogwatch.profile", of `storage` (see
+  // PageProfileBackend), rewritten at each commit. An item that cannot be read is set aside under
+  // "dogwatch.profile.damaged-YYYYMMDD-HHMMSS" (with "-2", "-3"... when taken) and a fresh profile
+  // starts, with one line through engine::DebugLog naming both. Returns nullptr with one sentence
+  // in *error (when not null) when the storage cannot be read at all or the item is from a newer
+  // version of the game (left as it is). There is no lock: two tabs of the game would each write
+  // their whole profile over the other's.
+  static std::unique_ptr<ProfileStore> OpenInPage(std::unique_ptr<PageStorage> storage, std::string* error);
 
   ~ProfileStore();
   ProfileStore(const ProfileStore&) = delete;
   ProfileStore& operator=(const ProfileStore&) = delete;
 
-  // Writes made while one is alive reach the disk together, in one SQLite transaction, when the
+  // Writes made while one is alive reach the disk together, in one commit of the backend, when the
   // outermost one ends; a kill before then leaves none of them. Reads inside see the writes.
   class Transaction {
    public:
@@ -92,41 +103,36 @@ class ProfileStore {
   const std::string& failureReason() const { return firstFailure_; }
 
   // Tests only: called at each step of a write (SetInt/SetString returning to its caller, a key
-  // reaching the SQLite transaction, the transaction committed), so a test can kill the process
+  // reaching the backend's commit, the commit done), so a test can kill the process
   // at an exact point.
   enum class WriteStep { Set, Stored, Committed };
   using WriteHook = std::function<void(WriteStep, std::string_view key)>;
   void SetWriteHook(WriteHook hook) { hook_ = std::move(hook); }
 
-  // The file as given to Open; empty for an in-memory store.
+  // The file as given to Open; empty for an in-memory store and the browser's.
   const std::filesystem::path& path() const;
+  // Names the store in messages: `profile store "<file>"`, `in-memory profile store`, or the
+  // browser's item.
+  std::string Where() const;
 
  private:
-  using Value = std::variant<int, std::string>;
+  using Value = ProfileValue;
   struct Pending {
     std::string key;
     Value value;
     bool reported = false;  // named in a log line already
   };
 
-  ProfileStore(sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert, std::filesystem::path path);
+  explicit ProfileStore(std::unique_ptr<ProfileBackend> backend);
 
-  // Runs the lookup for `key`; calls onRow(statement) when the key exists. False when the read failed.
-  template <typename OnRow>
-  bool Lookup(std::string_view key, OnRow&& onRow) const;
+  // The stored value of `key`; a failed read logs one line and finds nothing.
+  StoredValue Read(std::string_view key) const;
   const Pending* FindPending(std::string_view key) const;
   void Write(std::string_view key, Value value);
-  // Writes every pending value in one transaction. False (all of them kept) when that failed.
+  // Writes every pending value in one commit. False (all of them kept) when that failed.
   bool Flush();
-  int StoreOne(const Pending& p);
-  void LogFailure(const char* action, std::string_view key, int rc) const;
-  std::string Where() const;
 
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* select_ = nullptr;  // value of one key
-  sqlite3_stmt* upsert_ = nullptr;  // insert or replace one key
-  std::filesystem::path path_;
-  std::unique_ptr<ProfileLock> lock_;
+  std::unique_ptr<ProfileBackend> backend_;
   int transactionDepth_ = 0;
   std::vector<Pending> pending_;  // written but not yet on disk, oldest first
   std::vector<std::string> failedKeys_;

@@ -16,6 +16,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/store/MemoryPageStorage.h"
 #include "tests/engine/store/FaultyDisk.h"
 #include "tests/engine/store/StoreTestSupport.h"
 
@@ -37,8 +38,8 @@ std::unique_ptr<ProfileStore> OpenOrFail(const fs::path& file) {
   return store;
 }
 
-// Runs the same checks on a store in memory and on one in a file.
-void ForBothStores(const std::function<void(ProfileStore&)>& check) {
+// Runs the same checks on a store in memory, on one in a file and on one in a page's storage.
+void ForEveryStore(const std::function<void(ProfileStore&)>& check) {
   {
     SCOPED_TRACE("in memory");
     auto store = ProfileStore::OpenInMemory();
@@ -54,6 +55,13 @@ void ForBothStores(const std::function<void(ProfileStore&)>& check) {
     EXPECT_EQ(store->path(), dir / "profile.db");
     check(*store);
   }
+  {
+    SCOPED_TRACE("in a page's storage");
+    auto store = ProfileStore::OpenInPage(std::make_unique<engine::MemoryPageStorage>(), nullptr);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->path().empty());
+    check(*store);
+  }
 }
 
 TEST(ProfileStoreValues, IntsAndStringsRoundTripUnderAnyKey) {
@@ -61,7 +69,7 @@ TEST(ProfileStoreValues, IntsAndStringsRoundTripUnderAnyKey) {
   const std::string keys[] = {"coins", "", "it's", "'; DROP TABLE prefs; --", "niveau_été", std::string("a\0b", 3)};
   const int ints[] = {0, -1, 42, INT_MAX, INT_MIN};
   const std::string strings[] = {"", "Rex", std::string("x\0y", 3), std::string(100000, 'w')};
-  ForBothStores([&](ProfileStore& store) {
+  ForEveryStore([&](ProfileStore& store) {
     for (const std::string& key : keys) {
       SCOPED_TRACE("key \"" + key + "\"");
       for (int value : ints) {
@@ -88,7 +96,7 @@ TEST(ProfileStoreValues, IntsAndStringsRoundTripUnderAnyKey) {
 }
 
 TEST(ProfileStoreValues, MissingKeysReadTheDefault) {
-  ForBothStores([](ProfileStore& store) {
+  ForEveryStore([](ProfileStore& store) {
     store.SetInt("coins", 5);
     EXPECT_EQ(store.KindOf("bones"), Kind::Missing);
     EXPECT_EQ(store.GetInt("bones", -3), -3);
