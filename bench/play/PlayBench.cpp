@@ -80,6 +80,8 @@ BENCHMARK(BM_PlayFrame)->Name("BM_PlayFrameLong")->Arg(0)->Unit(benchmark::kMicr
 struct LoadFigures {
   double total = 0.0;    // seconds from the start to the mission running
   double longest = 0.0;  // seconds of the longest stretch on the main thread
+  double start = 0.0;    // seconds of the load's start, the scene built
+  double switched = 0.0;  // seconds of the frame that switched to the mission
   int frames = 0;
 };
 
@@ -91,11 +93,12 @@ LoadFigures LoadTheMission(testing_support::Harness& h) {
   const Clock::time_point start = Clock::now();
   auto load = h.engine.scenes().LoadSceneAsync("Play");
   Clock::time_point last = Clock::now();
-  f.longest = seconds(last - start);
+  f.start = f.longest = seconds(last - start);
   while (load && !load->done() && !load->failed()) {
     h.engine.Frame(testing_support::Harness::kFrame);
     const Clock::time_point now = Clock::now();
-    f.longest = std::max(f.longest, seconds(now - last));
+    f.switched = seconds(now - last);
+    f.longest = std::max(f.longest, f.switched);
     last = now;
     ++f.frames;
   }
@@ -123,6 +126,8 @@ void BM_PlayLoad(benchmark::State& state) {
   }
   state.counters["frames"] = last.frames;
   state.counters["longest_ms"] = last.longest * 1e3;
+  state.counters["start_ms"] = last.start * 1e3;
+  state.counters["switch_ms"] = last.switched * 1e3;
   DataCenter = SharedState{};
 }
 BENCHMARK(BM_PlayLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);

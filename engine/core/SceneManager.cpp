@@ -197,11 +197,16 @@ bool SceneManager::ApplyPending() {
 }
 
 bool SceneManager::RunSlice(Background& bg, bool wait) {
-  const auto start = std::chrono::steady_clock::now();
-  auto spent = [&] { return std::chrono::steady_clock::now() - start >= sliceBudget_; };
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   for (;;) {
-    if (!bg.preparation->Step()) return wait || !spent();
-    if (!wait && spent()) return false;
+    const Clock::time_point before = Clock::now();
+    const bool more = bg.preparation->Step();
+    const Clock::time_point after = Clock::now();
+    if (!more) return wait || after - start < sliceBudget_;
+    // The next step is taken to last as long as this one: it starts only if it would end
+    // within the budget.
+    if (!wait && (after - start) + (after - before) > sliceBudget_) return false;
   }
 }
 

@@ -50,8 +50,8 @@ class SceneLoad {
 
 class SceneManager {
  public:
-  // Well inside a 40 fps frame, leaving time to draw the loading screen; the longest step (one
-  // navmesh tile) comes on top.
+  // Well inside a 40 fps frame, leaving time to draw the loading screen; a single step longer
+  // than that (one navmesh tile) still runs whole.
   static constexpr std::chrono::microseconds kDefaultSliceBudget{12000};
 
   explicit SceneManager(Engine& engine);
@@ -78,8 +78,8 @@ class SceneManager {
   // worker thread (a load already in flight keeps its way). On by default where threads exist.
   void setPrepareOnThreads(bool threads) { prepareOnThreads_ = threads; }
   bool prepareOnThreads() const { return prepareOnThreads_; }
-  // How long the slices of one frame may run: steps start until it is spent, so a frame runs at
-  // least one step and overruns by at most the length of its last one.
+  // How long the slices of one frame may run: a frame runs at least one step, and another only
+  // if it would still end within the budget, were it as long as the one before.
   void setSliceBudget(std::chrono::microseconds budget) { sliceBudget_ = budget; }
   std::chrono::microseconds sliceBudget() const { return sliceBudget_; }
 
@@ -103,8 +103,8 @@ class SceneManager {
   };
   std::unique_ptr<Scene> Build(std::string_view name);
   void Activate(std::unique_ptr<Scene> scene);
-  // Runs steps of a sliced load until the budget is spent (with `wait`, until it is prepared);
-  // false when the budget ran out.
+  // Runs steps of a sliced load within the budget (with `wait`, until it is prepared); true
+  // when the preparation ended with budget to spare.
   bool RunSlice(Background& bg, bool wait);
   // Cancels the load in flight and keeps it until its worker has finished.
   void RetireBackground();
