@@ -27,8 +27,16 @@ constexpr int kRefBits = 22;
 constexpr int kMaxTileBits = 14;
 // How far above an obstacle's top its footprint stays carved, so no roof survives rounding.
 constexpr float kRoofMargin = 0.5f;
-// The voxel floor lies this many cells below the lowest box (see Bake for why not a whole one).
+// The voxel floor lies this many cells below the lowest box (where the bounds are set says why
+// not a whole one).
 constexpr float kFloorCells = 0.99f;
+#ifdef __EMSCRIPTEN__
+// In the browser a thread started from another thread is set up by the page's main thread, which
+// may be blocked joining the load (a console run waits for it): the tiles stay on one thread.
+constexpr bool kTileHelpers = false;
+#else
+constexpr bool kTileHelpers = true;
+#endif
 
 // Corners of each face of a box (corner bits: 1 = +x, 2 = +y, 4 = +z), in cyclic order.
 constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
@@ -417,7 +425,8 @@ int NavMeshBaker::BakeTiles(int count, bool threads, const std::function<void(fl
     }
   };
   const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-  const int helpers = threads ? std::min({st.s.maxThreads, static_cast<int>(hw), last - first}) - 1 : 0;
+  const int helpers =
+      threads && kTileHelpers ? std::min({st.s.maxThreads, static_cast<int>(hw), last - first}) - 1 : 0;
   std::vector<std::thread> pool;
   for (int i = 0; i < helpers; ++i) {
     try {
