@@ -1,9 +1,11 @@
 #include "engine/app/App.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <string_view>
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/Console.h"
@@ -73,6 +75,11 @@ int RunApp(int argc, const char* const* argv, const GameSetup& game) {
   engine.setPlatform(options->platform);
   ProvideGameServices(engine, settings, options->headless);
   game.registerGame(engine);
+  // Loads in slices over frames on the main thread, as the browser edition without threads does.
+  if (const char* sliced = std::getenv("DOGWATCH_SLICED_LOADS"); sliced && std::string_view(sliced) == "1") {
+    engine.scenes().setPrepareOnThreads(false);
+    DebugLog("background loads run in slices over frames (DOGWATCH_SLICED_LOADS)");
+  }
 
   std::unique_ptr<FrontEnd> front;
   Renderer* renderer = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
@@ -58,6 +59,58 @@ std::vector<PrepareJob> CollectJobs(Scene& scene) {
 }
 }  // namespace
 
+// The jobs of one load and where they stand. A worker thread runs Step until it returns false; a
+// sliced load runs it a few times a frame on the main thread. Only one thread ever runs it.
+class SceneManager::Preparation {
+ public:
+  Preparation(std::shared_ptr<SceneLoad> load, std::vector<PrepareJob> jobs, bool threads)
+      : load_(std::move(load)), jobs_(std::move(jobs)), threads_(threads) {}
+
+  // The load could not have its thread after all: the jobs must not start any either.
+  void RunInSlices() { threads_ = false; }
+
+  // One step of the job at hand; false once the preparation has ended (done, failed or
+  // cancelled), when the load is marked prepared.
+  bool Step() {
+    if (ended_) return false;
+    if (!Over()) {
+      if (!jobs_[index_].Step(ReportFor(index_))) ++index_;
+      if (!Over()) return true;
+    }
+    ended_ = true;
+    if (!failed_) load_->progress_.store(kPreparedProgress);
+    load_->failed_.store(failed_);
+    load_->prepared_.store(true);
+    return false;
+  }
+
+ private:
+  bool Over() const { return index_ >= jobs_.size() || failed_ || load_->cancelled_.load(); }
+
+  PrepareReport ReportFor(size_t i) {
+    const float base = static_cast<float>(i);
+    const float n = static_cast<float>(jobs_.size());
+    return PrepareReport(
+        [this, base, n](float f) {
+          f = std::clamp(f, 0.0f, 1.0f);
+          load_->progress_.store((base + f) / n * kPreparedProgress);
+        },
+        [this](std::string why) {
+          if (failed_) return;
+          failed_ = true;
+          load_->error_ = std::move(why);
+        },
+        &load_->cancelled_, threads_);
+  }
+
+  std::shared_ptr<SceneLoad> load_;
+  std::vector<PrepareJob> jobs_;
+  bool threads_;
+  size_t index_ = 0;
+  bool failed_ = false;
+  bool ended_ = false;
+};
+
 std::shared_ptr<const SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
   if (!Has(name)) {
     DebugLog("Scene '" + std::string(name) + "' is not registered; staying in the current scene");
@@ -68,30 +121,19 @@ std::shared_ptr<const SceneLoad> SceneManager::LoadSceneAsync(std::string_view n
   bg->load = std::make_shared<SceneLoad>();
   bg->load->name_ = std::string(name);
   bg->scene = Build(name);
-  std::vector<PrepareJob> jobs = CollectJobs(*bg->scene);
-  std::shared_ptr<SceneLoad> load = bg->load;
-  bg->worker = std::thread([load, jobs = std::move(jobs)] {
-    const float n = static_cast<float>(jobs.size());
-    bool failed = false;
-    for (size_t i = 0; i < jobs.size() && !failed && !load->cancelled_.load(); ++i) {
-      const float base = static_cast<float>(i);
-      PrepareReport report(
-          [&](float f) {
-            f = std::clamp(f, 0.0f, 1.0f);
-            load->progress_.store((base + f) / n * kPreparedProgress);
-          },
-          [&](std::string why) {
-            if (failed) return;
-            failed = true;
-            load->error_ = std::move(why);
-          },
-          &load->cancelled_);
-      jobs[i](report);
+  bg->preparation = std::make_shared<Preparation>(bg->load, CollectJobs(*bg->scene), prepareOnThreads_);
+  if (prepareOnThreads_) {
+    try {
+      bg->worker = std::thread([preparation = bg->preparation] {
+        while (preparation->Step()) {
+        }
+      });
+    } catch (const std::system_error& e) {
+      DebugLog("Scene '" + std::string(name) + "': no thread to load it on (" + e.what() +
+               "); it loads in slices over frames");
+      bg->preparation->RunInSlices();
     }
-    if (!failed) load->progress_.store(kPreparedProgress);
-    load->failed_.store(failed);
-    load->prepared_.store(true);
-  });
+  }
   background_ = std::move(bg);
   return background_->load;
 }
@@ -106,7 +148,8 @@ void SceneManager::RetireBackground() {
 
 void SceneManager::ReapRetired(bool wait) {
   std::erase_if(retired_, [wait](const std::unique_ptr<Background>& bg) {
-    if (!wait && !bg->load->prepared_.load()) return false;
+    // A sliced load has no worker: it simply stops being run.
+    if (!wait && bg->worker.joinable() && !bg->load->prepared_.load()) return false;
     if (bg->worker.joinable()) bg->worker.join();
     return true;  // its scene goes here, on the main thread
   });
@@ -130,8 +173,16 @@ bool SceneManager::ApplyPending() {
     LoadNow(name);
     return true;
   }
-  if (background_ && (waitForBackground_ || background_->load->prepared_.load())) {
-    background_->worker.join();
+  if (!background_) return false;
+  bool prepared = background_->load->prepared_.load();
+  if (!prepared && !background_->worker.joinable()) {
+    const bool spare = RunSlice(*background_, waitForBackground_);
+    prepared = background_->load->prepared_.load();
+    // A frame whose budget the slices spent leaves the switch to the next one.
+    if (!spare) return false;
+  }
+  if (waitForBackground_ || prepared) {
+    if (background_->worker.joinable()) background_->worker.join();
     std::unique_ptr<Background> bg = std::move(background_);
     if (bg->load->failed_.load()) {
       DebugLog("Scene '" + bg->load->name_ + "' could not be prepared: " + bg->load->error_);
@@ -145,6 +196,20 @@ bool SceneManager::ApplyPending() {
   return false;
 }
 
+bool SceneManager::RunSlice(Background& bg, bool wait) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  for (;;) {
+    const Clock::time_point before = Clock::now();
+    const bool more = bg.preparation->Step();
+    const Clock::time_point after = Clock::now();
+    if (!more) return wait || after - start < sliceBudget_;
+    // The next step is taken to last as long as this one: it starts only if it would end
+    // within the budget.
+    if (!wait && (after - start) + (after - before) > sliceBudget_) return false;
+  }
+}
+
 void SceneManager::LoadNow(std::string_view name) {
   if (!Has(name)) {
     DebugLog("Scene '" + std::string(name) + "' is not registered");
@@ -153,7 +218,7 @@ void SceneManager::LoadNow(std::string_view name) {
   std::unique_ptr<Scene> scene = Build(name);
   for (PrepareJob& job : CollectJobs(*scene)) {
     std::string failure;
-    job(PrepareReport({}, [&](std::string why) { failure = std::move(why); }, nullptr));
+    job(PrepareReport({}, [&](std::string why) { failure = std::move(why); }, nullptr, prepareOnThreads_));
     // An immediate load has no one to tell but the log; the scene runs without what failed.
     if (!failure.empty()) DebugLog("Scene '" + std::string(name) + "': " + failure);
   }

@@ -1,9 +1,13 @@
 // Scenes registered by name; loading replaces the whole running scene at the start of the next
 // frame. A background load builds the scene at once, runs its systems' preparation (the navmesh
-// bake) on a worker thread with real progress, and switches when that is done.
+// bake) with real progress, and switches when that is done. The preparation runs on a worker
+// thread, or, where no thread can be started (a browser page that is not cross-origin
+// isolated), in slices on the main thread at the start of each frame, each within a time budget.
+// Both ways run the same steps and give the same scene.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,7 +40,7 @@ class SceneLoad {
  private:
   friend class SceneManager;
   std::string name_;
-  std::string error_;  // written by the worker before it sets prepared_
+  std::string error_;  // written by the preparation before it sets prepared_
   std::atomic<float> progress_{0.0f};
   std::atomic<bool> prepared_{false};
   std::atomic<bool> done_{false};
@@ -46,6 +50,10 @@ class SceneLoad {
 
 class SceneManager {
  public:
+  // Well inside a 40 fps frame, leaving time to draw the loading screen; a single step longer
+  // than that (one navmesh tile) still runs whole.
+  static constexpr std::chrono::microseconds kDefaultSliceBudget{12000};
+
   explicit SceneManager(Engine& engine);
   ~SceneManager();
 
@@ -66,6 +74,14 @@ class SceneManager {
   // Headless runs wait for a background load at the start of the next frame, so that a scripted
   // run takes the same frames on any machine.
   void setWaitForBackgroundLoads(bool wait) { waitForBackground_ = wait; }
+  // Off: background loads prepare in slices over frames on the main thread instead of on a
+  // worker thread (a load already in flight keeps its way). On by default where threads exist.
+  void setPrepareOnThreads(bool threads) { prepareOnThreads_ = threads; }
+  bool prepareOnThreads() const { return prepareOnThreads_; }
+  // How long the slices of one frame may run: a frame runs at least one step, and another only
+  // if it would still end within the budget, were it as long as the one before.
+  void setSliceBudget(std::chrono::microseconds budget) { sliceBudget_ = budget; }
+  std::chrono::microseconds sliceBudget() const { return sliceBudget_; }
 
   Scene* active() const { return active_.get(); }
   bool switchPending() const;
@@ -78,13 +94,18 @@ class SceneManager {
   void Unload();
 
  private:
+  class Preparation;
   struct Background {
     std::shared_ptr<SceneLoad> load;
     std::unique_ptr<Scene> scene;
-    std::thread worker;
+    std::shared_ptr<Preparation> preparation;
+    std::thread worker;  // none when the load runs in slices
   };
   std::unique_ptr<Scene> Build(std::string_view name);
   void Activate(std::unique_ptr<Scene> scene);
+  // Runs steps of a sliced load within the budget (with `wait`, until it is prepared); true
+  // when the preparation ended with budget to spare.
+  bool RunSlice(Background& bg, bool wait);
   // Cancels the load in flight and keeps it until its worker has finished.
   void RetireBackground();
   // Drops the retired loads whose workers have finished; with `wait`, all of them.
@@ -94,6 +115,12 @@ class SceneManager {
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   SceneBuilder setup_;
   bool waitForBackground_ = false;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  bool prepareOnThreads_ = false;  // a build without threads cannot start one
+#else
+  bool prepareOnThreads_ = true;
+#endif
+  std::chrono::microseconds sliceBudget_ = kDefaultSliceBudget;
   std::unique_ptr<Scene> active_;
   std::string pendingName_;
   std::unique_ptr<Background> background_;

@@ -32,7 +32,8 @@ constexpr unsigned kPageThreadsForABake = 4;
 #endif
 // How far above an obstacle's top its footprint stays carved, so no roof survives rounding.
 constexpr float kRoofMargin = 0.5f;
-// The voxel floor lies this many cells below the lowest box (see Bake for why not a whole one).
+// The voxel floor lies this many cells below the lowest box (where the bounds are set says why
+// not a whole one).
 constexpr float kFloorCells = 0.99f;
 
 // Corners of each face of a box (corner bits: 1 = +x, 2 = +y, 4 = +z), in cyclic order.
@@ -296,18 +297,38 @@ TileData BuildTile(const Prepared& in, const rcConfig& base, const NavBakeSettin
 
 }  // namespace
 
-NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSettings& requested,
-                                 const std::function<void(float)>& report) {
-  NavBakeResult result;
-  auto progress = [&](float f) {
-    if (report) report(f);
-  };
-  std::string notes;
-  const NavBakeSettings s = Sanitized(requested, &notes);
-  const rcConfig base = BaseConfig(s);
+// Progress of the bake: the set-up, then the tiles, then joining them.
+constexpr float kSetUpProgress = 0.02f;
+constexpr float kTilesProgress = 0.93f;
+
+struct NavMeshBaker::State {
+  NavBakeSettings s;
+  rcConfig base{};
+  Prepared in;
+  std::string notes;  // what was skipped or fixed, for the result
+  std::string setUpError;  // set when there is nothing to bake
+  int tilesX = 0;
+  int tileCount = 0;
+  int tileBits = 0;
+  int next = 0;  // the first tile not baked yet
+  bool finished = false;
+  std::vector<TileData> tiles;
+  std::vector<std::string> errors;
+
+  float TilesProgress(int done) const {
+    return kSetUpProgress + kTilesProgress * static_cast<float>(done) / static_cast<float>(tileCount);
+  }
+};
+
+NavMeshBaker::NavMeshBaker(const NavGeometry& geometry, const NavBakeSettings& requested)
+    : state_(std::make_unique<State>()) {
+  State& st = *state_;
+  st.s = Sanitized(requested, &st.notes);
+  const NavBakeSettings& s = st.s;
+  st.base = BaseConfig(s);
 
   // Gather the boxes; the walkable bounds are those of the surfaces.
-  Prepared in;
+  Prepared& in = st.in;
   rcContext ctx(false);
   glm::vec3 lo(INFINITY), hi(-INFINITY);
   int skipped = 0;
@@ -323,9 +344,8 @@ NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
     in.surfaces.push_back(std::move(m));
   }
   if (in.surfaces.empty()) {
-    result.error = notes + "no walkable surface to bake";
-    progress(1.0f);
-    return result;
+    st.setUpError = st.notes + "no walkable surface to bake";
+    return;
   }
   float yLo = lo.y, yHi = hi.y;
   for (const NavBox& box : geometry.obstacles) {
@@ -341,7 +361,7 @@ NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
     yHi = std::max(yHi, m.max.y);
     in.obstacles.push_back(std::move(m));
   }
-  if (skipped > 0) notes += std::to_string(skipped) + " boxes with non-finite corners skipped; ";
+  if (skipped > 0) st.notes += std::to_string(skipped) + " boxes with non-finite corners skipped; ";
   // The floor sits a hair less than a cell below the lowest box, so a top a whole number of cells
   // above it falls just inside its cell rather than rounding up to the next one. Headroom above
   // the highest box lets the clearance checks see open sky.
@@ -354,40 +374,52 @@ NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
 
   int gw = 0, gh = 0;
   rcCalcGridSize(in.bmin, in.bmax, s.cellSize, &gw, &gh);
-  const int tilesX = std::max(1, (gw + s.tileCells - 1) / s.tileCells);
+  st.tilesX = std::max(1, (gw + s.tileCells - 1) / s.tileCells);
   const int tilesZ = std::max(1, (gh + s.tileCells - 1) / s.tileCells);
-  const int tileCount = tilesX * tilesZ;
-  const int tileBits = std::countr_zero(std::bit_ceil(static_cast<unsigned>(tileCount)));
-  if (tileBits > kMaxTileBits) {
-    result.error = notes + "the walkable area needs " + std::to_string(tileCount) +
-                   " tiles, more than a navmesh holds; raise tileCells";
-    progress(1.0f);
-    return result;
+  const int tileCount = st.tilesX * tilesZ;
+  st.tileBits = std::countr_zero(std::bit_ceil(static_cast<unsigned>(tileCount)));
+  if (st.tileBits > kMaxTileBits) {
+    st.setUpError = st.notes + "the walkable area needs " + std::to_string(tileCount) +
+                    " tiles, more than a navmesh holds; raise tileCells";
+    return;
   }
-  progress(0.02f);
+  st.tileCount = tileCount;
+  st.tiles.resize(static_cast<size_t>(tileCount));
+  st.errors.resize(static_cast<size_t>(tileCount));
+}
+
+NavMeshBaker::~NavMeshBaker() = default;
+
+int NavMeshBaker::tileCount() const { return state_->tileCount; }
+int NavMeshBaker::tilesBaked() const { return state_->next; }
+
+int NavMeshBaker::BakeTiles(int count, bool threads, const std::function<void(float)>& report) {
+  State& st = *state_;
+  const int first = st.next;
+  const int last = std::min(st.tileCount, first + std::max(0, count));
+  if (first >= last || st.finished) return 0;
+  auto progress = [&](int done) {
+    if (report) report(st.TilesProgress(done));
+  };
+  progress(first);
 
   // Tiles are independent: workers take them in turn, the calling thread among them. Only the
   // calling thread reports: for its own tiles, then for the others' as they finish.
-  std::vector<TileData> tiles(static_cast<size_t>(tileCount));
-  std::vector<std::string> errors(static_cast<size_t>(tileCount));
-  std::atomic<int> next{0};
+  std::atomic<int> next{first};
   std::mutex doneMutex;
   std::condition_variable doneSignal;
-  int finished = 0;
-  auto reportTiles = [&](int done) {
-    progress(0.02f + 0.93f * static_cast<float>(done) / static_cast<float>(tileCount));
-  };
+  int finished = first;
   auto work = [&](bool reports) {
-    for (int i = next.fetch_add(1); i < tileCount; i = next.fetch_add(1)) {
-      tiles[static_cast<size_t>(i)] =
-          BuildTile(in, base, s, i % tilesX, i / tilesX, &errors[static_cast<size_t>(i)]);
+    for (int i = next.fetch_add(1); i < last; i = next.fetch_add(1)) {
+      st.tiles[static_cast<size_t>(i)] =
+          BuildTile(st.in, st.base, st.s, i % st.tilesX, i / st.tilesX, &st.errors[static_cast<size_t>(i)]);
       int done = 0;
       {
         std::lock_guard lock(doneMutex);
         done = ++finished;
       }
       doneSignal.notify_one();
-      if (reports) reportTiles(done);
+      if (reports) progress(done);
     }
   };
   unsigned hw = std::max(1u, std::thread::hardware_concurrency());
@@ -396,7 +428,7 @@ NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
   // loop, which a main thread waiting for the load does not hand back): stay inside it.
   hw = std::min(hw, kPageThreadsForABake);
 #endif
-  const int helpers = std::min({s.maxThreads, static_cast<int>(hw), tileCount}) - 1;
+  const int helpers = threads ? std::min({st.s.maxThreads, static_cast<int>(hw), last - first}) - 1 : 0;
   std::vector<std::thread> pool;
   for (int i = 0; i < helpers; ++i) {
     try {
@@ -408,31 +440,42 @@ NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
   work(true);
   for (;;) {
     std::unique_lock lock(doneMutex);
-    if (finished >= tileCount) break;
+    if (finished >= last) break;
     const int before = finished;
     doneSignal.wait(lock, [&] { return finished > before; });
     const int done = finished;
     lock.unlock();
-    reportTiles(done);
+    progress(done);
   }
   for (std::thread& t : pool) t.join();
+  st.next = last;
+  return last - first;
+}
+
+NavBakeResult NavMeshBaker::Finish(const std::function<void(float)>& report) {
+  State& st = *state_;
+  NavBakeResult result;
+  auto done = [&](std::string error) {
+    result.error = std::move(error);
+    if (report) report(1.0f);
+    return std::move(result);
+  };
+  if (st.finished) return done("the bake was finished already");
+  st.finished = true;
+  if (!st.setUpError.empty()) return done(st.setUpError);
 
   dtNavMeshParams params{};
-  rcVcopy(params.orig, in.bmin);
-  params.tileWidth = static_cast<float>(s.tileCells) * s.cellSize;
+  rcVcopy(params.orig, st.in.bmin);
+  params.tileWidth = static_cast<float>(st.s.tileCells) * st.s.cellSize;
   params.tileHeight = params.tileWidth;
-  params.maxTiles = 1 << tileBits;
-  params.maxPolys = 1 << (kRefBits - tileBits);
+  params.maxTiles = 1 << st.tileBits;
+  params.maxPolys = 1 << (kRefBits - st.tileBits);
   NavMeshOwner mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(&params))) {
-    result.error = notes + "could not set up the navmesh";
-    progress(1.0f);
-    return result;
-  }
+  if (!mesh || dtStatusFailed(mesh->init(&params))) return done(st.notes + "could not set up the navmesh");
   std::string firstError;
-  for (size_t i = 0; i < tiles.size(); ++i) {
-    if (!errors[i].empty() && firstError.empty()) firstError = errors[i];
-    TileData& t = tiles[i];
+  for (size_t i = 0; i < st.tiles.size(); ++i) {
+    if (!st.errors[i].empty() && firstError.empty()) firstError = st.errors[i];
+    TileData& t = st.tiles[i];
     if (!t.data) continue;
     if (t.polys > params.maxPolys) {
       if (firstError.empty()) firstError = "a tile has more polygons than its references allow";
@@ -444,18 +487,20 @@ NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
       result.polys += t.polys;
     }
   }
+  std::string notes = st.notes;
   if (!firstError.empty()) notes += "some tiles failed (" + firstError + "); ";
-  if (result.tiles == 0) {
-    result.error = notes + "nothing walkable came out of the bake";
-    progress(1.0f);
-    return result;
-  }
+  if (result.tiles == 0) return done(notes + "nothing walkable came out of the bake");
   auto baked = std::make_unique<NavMesh>(std::move(mesh));
   if (baked->valid()) result.mesh = std::move(baked);
   else notes += "navmesh queries could not be set up; ";
-  result.error = notes;
-  progress(1.0f);
-  return result;
+  return done(notes);
+}
+
+NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSettings& settings,
+                                 const std::function<void(float)>& report) {
+  NavMeshBaker baker(geometry, settings);
+  baker.BakeTiles(baker.tileCount(), true, report);
+  return baker.Finish(report);
 }
 
 }  // namespace engine

@@ -37,6 +37,9 @@ constexpr float kFacingSpeed = 0.1f;
 // Agents planned again in one frame at most (those that ran out of line or lost their way); the
 // rest wait a frame or two.
 constexpr int kReplansPerFrame = 16;
+// Navmesh tiles baked in one step of a load that runs in slices on the main thread: a tile of
+// the city takes some milliseconds, well inside a slice's budget.
+constexpr int kTilesPerSlicedStep = 1;
 
 // A scene name as a file name: letters and digits kept, anything else an underscore.
 std::string CacheFileName(const std::string& scene) {
@@ -90,34 +93,69 @@ PrepareJob NavWorld::Prepare() {
   }
   std::filesystem::path file;
   if (!folder.empty()) file = folder / (CacheFileName(sceneName) + ".navmesh");
-  return [slot, geometry = std::move(geometry), settings = settings_, sceneName,
+  // The job in steps: the kept mesh (or the bake set up), the tiles, the join, the file.
+  struct Bake {
+    enum class Stage { Start, Tiles, Join, Keep } stage = Stage::Start;
+    std::unique_ptr<NavMeshBaker> baker;
+    uint64_t key = 0;
+    std::unique_ptr<NavMesh> mesh;
+  };
+  auto bake = std::make_shared<Bake>();
+  return [slot, bake, geometry = std::move(geometry), settings = settings_, sceneName,
           file](const PrepareReport& report) {
     const std::string where = "Navigation in '" + sceneName + "': ";
-    uint64_t key = 0;
-    if (!file.empty()) {
-      key = NavMeshCache::Key(geometry, settings);
-      NavMeshCache::Loaded kept = NavMeshCache::Load(file, key);
-      if (kept.outcome == NavMeshCache::Outcome::Loaded) {
-        slot->mesh = std::move(kept.mesh);
-        report(1.0f);
-        return;
+    auto progress = [&report](float f) { report(f); };
+    switch (bake->stage) {
+      case Bake::Stage::Start:
+        if (!file.empty()) {
+          bake->key = NavMeshCache::Key(geometry, settings);
+          NavMeshCache::Loaded kept = NavMeshCache::Load(file, bake->key);
+          if (kept.outcome == NavMeshCache::Outcome::Loaded) {
+            slot->mesh = std::move(kept.mesh);
+            report(1.0f);
+            return false;
+          }
+          if (kept.outcome == NavMeshCache::Outcome::Damaged) {
+            DebugLog(where + "the kept navmesh " + file.string() + " is damaged (" + kept.why + "); baking afresh");
+          }
+        }
+        bake->baker = std::make_unique<NavMeshBaker>(geometry, settings);
+        bake->stage = Bake::Stage::Tiles;
+        return true;
+      case Bake::Stage::Tiles: {
+        // On a worker thread all tiles at once, spread over the bake's threads; in slices, one
+        // tile a step, so that no step takes much longer than a tile.
+        NavMeshBaker& baker = *bake->baker;
+        baker.BakeTiles(report.threadsAllowed() ? baker.tileCount() : kTilesPerSlicedStep, report.threadsAllowed(),
+                        progress);
+        if (baker.tilesDone()) bake->stage = Bake::Stage::Join;
+        return true;
       }
-      if (kept.outcome == NavMeshCache::Outcome::Damaged) {
-        DebugLog(where + "the kept navmesh " + file.string() + " is damaged (" + kept.why + "); baking afresh");
+      case Bake::Stage::Join: {
+        NavBakeResult result = bake->baker->Finish(progress);
+        bake->baker.reset();
+        if (!result.error.empty()) DebugLog(where + result.error);
+        // A scene whose walkers have no ground cannot be played: the load ends failed.
+        if (!result.mesh) {
+          report.Fail(result.error.empty() ? "its streets could not be mapped"
+                                           : "its streets could not be mapped (" + result.error + ")");
+          return false;
+        }
+        if (file.empty()) {
+          slot->mesh = std::move(result.mesh);
+          return false;
+        }
+        bake->mesh = std::move(result.mesh);
+        bake->stage = Bake::Stage::Keep;
+        return true;
       }
+      case Bake::Stage::Keep:
+        break;
     }
-    NavBakeResult result = NavMeshBaker::Bake(geometry, settings, [&report](float f) { report(f); });
-    if (!result.error.empty()) DebugLog(where + result.error);
-    // A scene whose walkers have no ground cannot be played: the load ends failed.
-    if (!result.mesh) {
-      report.Fail(result.error.empty() ? "its streets could not be mapped"
-                                       : "its streets could not be mapped (" + result.error + ")");
-    }
-    if (result.mesh && !file.empty()) {
-      std::string error;
-      if (!NavMeshCache::Save(file, key, *result.mesh, &error)) DebugLog(where + "could not keep the navmesh: " + error);
-    }
-    slot->mesh = std::move(result.mesh);
+    std::string error;
+    if (!NavMeshCache::Save(file, bake->key, *bake->mesh, &error)) DebugLog(where + "could not keep the navmesh: " + error);
+    slot->mesh = std::move(bake->mesh);
+    return false;
   };
 }
 

@@ -1,6 +1,6 @@
 // The scene's navigation: collects the NavSurface and NavObstacle boxes when the scene has been
 // built, bakes them into a navmesh while the scene loads (off the main thread in a background
-// load), and then runs the crowd of NavAgents once a frame, after Update, writing each agent's
+// load, or a tile a step when the load runs in slices), and then runs the crowd of NavAgents once a frame, after Update, writing each agent's
 // position back to its object. The crowd grows with the agents the scene really has.
 #pragma once
 

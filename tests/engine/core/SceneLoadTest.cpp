@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/store/ProfileStore.h"
@@ -180,6 +182,139 @@ TEST_F(SceneLoadFlowTest, AFailedPreparationLeavesTheRunningSceneAndSaysWhy) {
   h.Frames(2);
   EXPECT_EQ(h.scene().name(), "Main");
   EXPECT_FALSE(h.engine.scenes().switchPending());
+}
+
+// The same loads in slices on the main thread, as the browser edition without threads runs them.
+// A preparation of four steps that counts the steps it ran and may fail at one of them.
+struct SteppedBake : engine::SceneSystem {
+  explicit SteppedBake(engine::Scene&) {}
+  static constexpr int kSteps = 4;
+  static inline std::atomic<int> steps{0};
+  static inline int failAt = 0;  // 0: never
+  static inline std::atomic<bool> threadsAllowed{true};
+  static inline std::thread::id ranOn;
+  engine::PrepareJob Prepare() override {
+    auto done = std::make_shared<int>(0);
+    return [done](const engine::PrepareReport& report) {
+      ++steps;
+      ranOn = std::this_thread::get_id();
+      threadsAllowed = report.threadsAllowed();
+      report(static_cast<float>(++*done) / kSteps);
+      if (*done == failAt) {
+        report.Fail("step " + std::to_string(*done) + " went wrong");
+        return false;
+      }
+      return *done < kSteps;
+    };
+  }
+};
+
+class SlicedLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SteppedBake::steps = 0;
+    SteppedBake::failAt = 0;
+    SteppedBake::threadsAllowed = true;
+    h.engine.scenes().setPrepareOnThreads(false);
+    // No budget: every frame runs exactly one step, so the test can count them.
+    h.engine.scenes().setSliceBudget(std::chrono::microseconds(0));
+    h.Load([](engine::Scene& s) { s.CreateObject("Menu"); }, "Main");
+    h.engine.scenes().Register("Stepped", [](engine::Scene& s) {
+      s.CreateObject("Rig");
+      s.System<SteppedBake>();
+    });
+    h.engine.scenes().Register("Quick", [](engine::Scene& s) { s.CreateObject("Rig"); });
+  }
+  testing_support::Harness h;
+};
+
+TEST_F(SlicedLoadTest, RunsAStepAFrameOnTheMainThreadWithRisingProgressThenSwitches) {
+  auto load = h.engine.scenes().LoadSceneAsync("Stepped");
+  ASSERT_NE(load, nullptr);
+  EXPECT_EQ(SteppedBake::steps, 0);  // the first slice runs at the start of the next frame
+  for (int k = 1; k <= SteppedBake::kSteps; ++k) {
+    h.Frames(1);
+    EXPECT_EQ(SteppedBake::steps, k);
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f * static_cast<float>(k) / SteppedBake::kSteps);
+    EXPECT_EQ(h.scene().name(), "Main");  // the old scene (the loading screen) keeps running
+    EXPECT_FALSE(load->done());
+  }
+  // The last slice spent the frame's budget: the switch comes in the next frame.
+  h.Frames(1);
+  EXPECT_TRUE(load->done());
+  EXPECT_EQ(load->progress(), 1.0f);
+  EXPECT_EQ(h.scene().name(), "Stepped");
+  EXPECT_EQ(SteppedBake::ranOn, std::this_thread::get_id());
+  EXPECT_FALSE(SteppedBake::threadsAllowed);
+}
+
+TEST_F(SlicedLoadTest, AGenerousBudgetPreparesAndSwitchesInOneFrame) {
+  h.engine.scenes().setSliceBudget(std::chrono::seconds(10));
+  auto load = h.engine.scenes().LoadSceneAsync("Stepped");
+  h.Frames(1);
+  EXPECT_EQ(SteppedBake::steps, SteppedBake::kSteps);
+  EXPECT_TRUE(load->done());
+  EXPECT_EQ(h.scene().name(), "Stepped");
+}
+
+TEST_F(SlicedLoadTest, ACancelledLoadRunsNoFurtherStepAndNeverSwitches) {
+  struct Case {
+    const char* name;
+    bool immediate;  // replaced by an immediate load, else by a second background one
+  } cases[] = {{"a second background load", false}, {"an immediate load", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.engine.scenes().LoadNow("Main");
+    SteppedBake::steps = 0;
+    auto first = h.engine.scenes().LoadSceneAsync("Stepped");
+    h.Frames(1);
+    ASSERT_EQ(SteppedBake::steps, 1);
+    std::shared_ptr<const engine::SceneLoad> second;
+    if (c.immediate) ASSERT_TRUE(h.engine.scenes().LoadScene("Quick"));
+    else second = h.engine.scenes().LoadSceneAsync("Quick");
+    h.Frames(10);
+    EXPECT_TRUE(first->cancelled());
+    EXPECT_FALSE(first->done());
+    EXPECT_EQ(SteppedBake::steps, 1);
+    EXPECT_EQ(h.scene().name(), "Quick");
+    if (second) EXPECT_TRUE(second->done());
+    EXPECT_FALSE(h.engine.scenes().switchPending());
+  }
+}
+
+TEST_F(SlicedLoadTest, AFailedStepEndsThePreparationAndLeavesTheRunningScene) {
+  SteppedBake::failAt = 2;
+  auto load = h.engine.scenes().LoadSceneAsync("Stepped");
+  h.Frames(2);
+  EXPECT_TRUE(load->failed());
+  EXPECT_EQ(load->error(), "step 2 went wrong");
+  h.Frames(5);
+  EXPECT_EQ(SteppedBake::steps, 2);
+  EXPECT_FALSE(load->done());
+  EXPECT_EQ(h.scene().name(), "Main");
+  EXPECT_FALSE(h.engine.scenes().switchPending());
+}
+
+// A headless or scripted run waits for its loads: threads or slices, the load is done at the
+// start of the next frame, so a script takes the same frames either way.
+TEST(SceneLoadModesTest, AWaitingRunSwitchesAtTheNextFrameWithOrWithoutThreads) {
+  for (bool threads : {true, false}) {
+    SCOPED_TRACE(threads ? "threads" : "slices");
+    SteppedBake::steps = 0;
+    SteppedBake::failAt = 0;
+    testing_support::Harness h;
+    h.engine.scenes().setWaitForBackgroundLoads(true);
+    h.engine.scenes().setPrepareOnThreads(threads);
+    h.engine.scenes().setSliceBudget(std::chrono::microseconds(0));  // waiting overrides the budget
+    h.Load([](engine::Scene& s) { s.CreateObject("Menu"); }, "Main");
+    h.engine.scenes().Register("Stepped", [](engine::Scene& s) { s.System<SteppedBake>(); });
+    auto load = h.engine.scenes().LoadSceneAsync("Stepped");
+    h.Frames(1);
+    EXPECT_TRUE(load->done());
+    EXPECT_EQ(SteppedBake::steps, SteppedBake::kSteps);
+    EXPECT_EQ(h.scene().name(), "Stepped");
+    EXPECT_EQ(SteppedBake::threadsAllowed, threads);
+  }
 }
 
 }  // namespace

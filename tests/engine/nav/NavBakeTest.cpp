@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "engine/nav/NavMeshBaker.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/nav/NavTestCity.h"
+#include "engine/store/StoreTestSupport.h"
 #include "support/Harness.h"
 
 namespace {
@@ -212,6 +216,66 @@ TEST(NavBakeTest, BackgroundLoadBakesOffTheMainThreadThenAgentsWalk) {
   const float start = agent->remainingDistance();
   h.Seconds(2.0f);
   EXPECT_LT(agent->remainingDistance(), start - 5.0f);
+}
+
+// A background load of a small city from a menu scene, on a worker thread or in slices of one
+// step a frame, keeping its mesh in `folder`: the progress after each frame and the kept file.
+struct CityLoad {
+  std::vector<float> progress;
+  int tiles = 0;
+  std::string kept;
+};
+CityLoad LoadCityInTheBackground(bool threads, const std::filesystem::path& folder) {
+  testing_support::Harness h;
+  h.engine.scenes().setPrepareOnThreads(threads);
+  h.engine.scenes().setSliceBudget(std::chrono::microseconds(0));
+  h.Load([](engine::Scene& s) { s.CreateObject("Menu"); }, "Main");
+  h.engine.scenes().Register("Play", [&](engine::Scene& s) {
+    s.System<engine::NavWorld>().setCacheFolder(folder);
+    nav_test::CityLayout layout;
+    layout.blocksX = 4;
+    layout.blocksZ = 3;
+    layout.min = {-60, -50};
+    layout.max = {60, 50};
+    nav_test::BuildCity(s, layout);
+  });
+  CityLoad out;
+  auto load = h.engine.scenes().LoadSceneAsync("Play");
+  for (int i = 0; i < 20000 && !load->done() && !load->failed(); ++i) {
+    h.Frames(1);
+    out.progress.push_back(load->progress());
+    if (threads && !load->done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (!load->done()) return out;
+  out.tiles = h.scene().System<engine::NavWorld>().mesh()->tileCount();
+  std::ifstream in(folder / "Play.navmesh", std::ios::binary);
+  out.kept.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return out;
+}
+
+TEST(NavBakeTest, ASlicedLoadBakesATileAStepAndKeepsTheSameMeshAsAThreadedOne) {
+  store_test::TempDir threadedFolder, slicedFolder;
+  const CityLoad threaded = LoadCityInTheBackground(true, threadedFolder.path());
+  const CityLoad sliced = LoadCityInTheBackground(false, slicedFolder.path());
+  ASSERT_GT(threaded.tiles, 4);
+  ASSERT_EQ(sliced.tiles, threaded.tiles);
+  ASSERT_FALSE(sliced.kept.empty());
+  EXPECT_TRUE(sliced.kept == threaded.kept) << "the kept meshes differ";
+
+  // No frame's step bakes more than one tile: progress climbs by at most a tile's share (the
+  // first tile's step also reports the set-up), up to the join that makes it 0.9.
+  const float tileShare = 0.9f * (0.02f + 0.93f / static_cast<float>(sliced.tiles));
+  for (size_t i = 1; i < sliced.progress.size(); ++i) {
+    EXPECT_GE(sliced.progress[i], sliced.progress[i - 1]) << "frame " << i;
+    if (sliced.progress[i] < 0.9f) EXPECT_LE(sliced.progress[i] - sliced.progress[i - 1], tileShare + 1e-5f) << i;
+  }
+  // Set-up, the tiles, the join, keeping the file, then the switch.
+  EXPECT_EQ(sliced.progress.size(), static_cast<size_t>(sliced.tiles) + 4);
+
+  // Loaded again, the kept mesh is read in one step.
+  const CityLoad again = LoadCityInTheBackground(false, slicedFolder.path());
+  EXPECT_EQ(again.progress.size(), 2u);
+  EXPECT_TRUE(again.kept == sliced.kept);
 }
 
 }  // namespace
