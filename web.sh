@@ -43,7 +43,8 @@ web_build() {
       cat "$dir.configure.log"
       return 1
     }
-    cmake --build "$dir" --target dogwatch -j "$JOBS"
+    # The edition without threads also builds the browser's own test programs (tests/web).
+    cmake --build "$dir" -j "$JOBS"
   done
   local out="$ROOT/build/web"
   mkdir -p "$out"
@@ -58,7 +59,14 @@ web_build
 case "${1:-}" in
   "") ;;
   serve) shift; exec node "$ROOT/web/serve.mjs" "$ROOT/build/web" "$@" ;;
-  test) shift; exec node "$ROOT/web/tests/run.mjs" "$ROOT/build/web" "$@" ;;
+  test)
+    shift
+    tests="$ROOT/build/web-threads-OFF/web-tests"
+    node "$tests/web_font_tests.js"
+    node "$tests/web_audio_tests.js"
+    FAKE_WEB_AUDIO=1 node "$tests/web_audio_tests.js"
+    bash "$ROOT/tests/engine/store/browser/storage_in_node.sh"
+    exec node "$ROOT/web/tests/run.mjs" "$ROOT/build/web" "$@" ;;
   bench) shift; exec node "$ROOT/web/bench/bench.mjs" "$ROOT/build/web" "$@" ;;
   *) echo "usage: ./web.sh [serve [--port N] [--no-isolation] | test | bench]"; exit 2 ;;
 esac
