@@ -148,6 +148,7 @@
     dogwatchFirstFrame: () => {
       if (started || closed) return;
       started = true;
+      window.dogwatch.firstFrameAt = performance.now();
       show(null);
       document.body.classList.add('running');
       resolveReady();
@@ -171,6 +172,7 @@
   window.dogwatch = {
     ready,
     edition,
+    firstFrameAt: null,  // ms from the start of the page's navigation to its first frame
     async console(text) {
       if (typeof text !== 'string') throw new TypeError('dogwatch.console takes the script lines as one string');
       await ready;

@@ -322,6 +322,23 @@ test('page.back_gesture_quits_and_restarts', async (ctx) => {
   }
 });
 
+// A seed the game cannot take: the page says so in its log and starts unseeded.
+test('page.bad_seed', async (ctx) => {
+  const context = await ctx.newContext();
+  let page = null;
+  try {
+    page = await openGame(context, ctx.urls.isolated + '?seed=-3');
+    expect(page.messages.some((m) => m.includes('ignoring ?seed=-3')), 'no word about the seed');
+    const got = await consoleLines(page, 'scene\n');
+    expect(got.length === 1 && got[0].startsWith('scene '), `the console: ${got}`);
+  } catch (e) {
+    e.message += recentMessages(page);
+    throw e;
+  } finally {
+    await context.close();
+  }
+});
+
 // A browser without WebGL 2 gets one page that says why, and the game is never loaded.
 test('page.no_webgl2', async (ctx) => {
   const browser = await launch(['--disable-webgl2']);
