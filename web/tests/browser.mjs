@@ -41,26 +41,37 @@ export async function startServers(build) {
 
 // Opens the page and waits for its first frame; keeps the page's own messages for failure reports.
 export async function openGame(context, url, { timeout = 60000 } = {}) {
-  const page = await context.newPage();
-  page.messages = [];
-  page.on('console', (m) => page.messages.push(`${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => page.messages.push(`page error: ${e.message}`));
+  const page = await newPage(context);
   await page.goto(url);
   await waitReady(page, timeout);
   return page;
 }
 
-export async function waitReady(page, timeout = 60000) {
-  await page.waitForFunction(() => window.dogwatch !== undefined, null, { timeout });
-  await page.evaluate((ms) => Promise.race([
-    window.dogwatch.ready,
-    new Promise((_, reject) => setTimeout(() => reject(new Error(`no first frame within ${ms / 1000} s`)), ms)),
-  ]), timeout);
+export async function newPage(context) {
+  const page = await context.newPage();
+  page.messages = [];
+  page.on('console', (m) => page.messages.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => page.messages.push(`page error: ${e.message}`));
+  return page;
 }
 
-// Runs console lines in the page: the answer lines, as an array.
-export function consoleLines(page, text) {
-  return page.evaluate((t) => window.dogwatch.console(t), text);
+export async function waitReady(page, timeout = 60000) {
+  await consoleWhenReady(page, null, timeout);
+}
+
+// Waits for the first frame and runs console lines in the same task as the frame's promise
+// settles, so no frame of the page's own runs before them (text null: none).
+export async function consoleWhenReady(page, text, timeout = 60000) {
+  await page.waitForFunction(() => window.dogwatch !== undefined, null, { timeout });
+  return page.evaluate(([t, ms]) => Promise.race([
+    window.dogwatch.ready.then(() => (t === null ? [] : window.dogwatch.console(t))),
+    new Promise((_, reject) => setTimeout(() => reject(new Error(`no first frame within ${ms / 1000} s`)), ms)),
+  ]), [text, timeout]);
+}
+
+// Runs console lines in the page: the answer lines as an array, the game's `log` lines left out.
+export async function consoleLines(page, text) {
+  return (await page.evaluate((t) => window.dogwatch.console(t), text)).filter((l) => !l.startsWith('log '));
 }
 
 export function status(page) {

@@ -8,7 +8,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkBuild, launch, startServers, openGame, waitReady, consoleLines, status, recentMessages } from './browser.mjs';
+import {
+  checkBuild, launch, startServers, newPage, openGame, waitReady, consoleWhenReady, consoleLines, status, recentMessages,
+} from './browser.mjs';
 import { decodePng, colourStats } from './png.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -75,21 +77,19 @@ async function runScript(ctx, scriptFile) {
   const context = await ctx.newContext();
   let page = null;
   try {
-    page = await openGame(context, ctx.urls.isolated + query);
+    page = await newPage(context);
+    await page.goto(ctx.urls.isolated + query);
     for (let file = scriptFile; file;) {
       const body = fs.readFileSync(file, 'utf8');
       const want = readLines(file.replace(/\.[^.]+$/, '.expected'));
       const wantStatus = Number(header(body, 'exit') ?? 0);
-      const got = (await consoleLines(page, body)).filter((l) => !l.startsWith('log '));
+      const got = (await consoleWhenReady(page, body)).filter((l) => !l.startsWith('log '));
       expect(sameLines(got, want), `${path.basename(file)}: ${describeDiff(got, want)}`);
       const s = await status(page);
       expect(s === wantStatus, `${path.basename(file)}: status ${s}, expected ${wantStatus}`);
       const next = header(body, 'next');
       file = next ? path.join(path.dirname(file), next) : null;
-      if (file) {
-        await page.reload();
-        await waitReady(page);
-      }
+      if (file) await page.reload();
     }
   } catch (e) {
     e.message += recentMessages(page);
@@ -376,7 +376,7 @@ test('offline.second_visit', async (ctx) => {
     await context.setOffline(true);
     await page.reload();
     await waitReady(page);
-    const got = (await consoleLines(page, 'scene\n')).filter((l) => !l.startsWith('log '));
+    const got = await consoleLines(page, 'scene\n');
     expect(got.length === 1 && got[0].startsWith('scene '), `the console after the offline start: ${got}`);
     const isolated = await page.evaluate(() => self.crossOriginIsolated);
     expect(isolated, 'the offline copy lost the cross-origin isolation');
