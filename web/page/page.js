@@ -216,11 +216,19 @@
   window.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }), { capture: true });
   canvas.addEventListener('webglcontextlost', () => fail('The graphics were lost (the browser reset WebGL).'));
 
+  // A build without the threaded edition still plays: the edition without threads runs anywhere.
+  function loadGame(name) {
+    window.dogwatch.edition = name;
+    const script = document.createElement('script');
+    script.src = name + '.js';
+    script.async = true;
+    script.onerror = () => {
+      if (name !== 'dogwatch') return loadGame('dogwatch');
+      fail(`The game's script ${script.src} could not be loaded. Check the connection and tap to try again.`);
+    };
+    document.body.appendChild(script);
+  }
   window.Module = Module;
-  const script = document.createElement('script');
-  script.src = edition + '.js';
-  script.async = true;
-  script.onerror = () => fail(`The game's script ${script.src} could not be loaded. Check the connection and tap to try again.`);
-  document.body.appendChild(script);
+  loadGame(edition);
   canvas.focus({ preventScroll: true });
 })();
