@@ -175,7 +175,7 @@ async function main(argv) {
       });
     }
     for (const [name, e] of editions) {
-      await attempt(`mission frame (${name})`, () => missionFigures(browser, servers[e.server] + '?seed=11', name));
+      await attempt(`mission frame (${name})`, () => missionFigures(browser, servers[e.server] + '?console&seed=11', name));
     }
     if (editions.some(([name]) => name === 'plain')) {
       await attempt('sliced load', () => slicedLoad(browser, servers.plain + '?seed=11'));

@@ -77,8 +77,10 @@
   }
 
   // ?seed=N seeds the game's random source as --seed N does on the desktop.
+  // ?console hands the frames to the console, as a desktop --script run has them: the game then
+  // steps only inside dogwatch.console (fixed 1/40 s frames), so scripts answer as on the desktop.
   function argumentsFromQuery() {
-    const args = [];
+    const args = params.has('console') ? ['--script', '-'] : [];
     const seed = params.get('seed');
     if (seed !== null) {
       if (/^\d{1,10}$/.test(seed) && Number(seed) <= kMaxSeed) {
@@ -154,8 +156,9 @@
       resolveReady();
       registerServiceWorker();
     },
-    dogwatchQuit: () => {
+    dogwatchQuit: (exitStatus) => {
       if (closed) return;
+      if (typeof exitStatus === 'number') lastStatus = exitStatus;
       readStatus(Module);
       closed = true;
       show('closed');
@@ -164,6 +167,8 @@
       // A quit before the first frame: nothing will ever draw.
       rejectReady(new Error('the game closed before its first frame'));
     },
+    // The game would not start (a desktop run would stop with status 2): its reason, as it gives it.
+    dogwatchRefused: (text) => fail(String(text)),
     onAbort: (what) => fail(`The game stopped on an error${what ? ': ' + what : ''}.`),
   };
 

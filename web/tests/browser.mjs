@@ -10,7 +10,8 @@ export const kChromium = process.env.DOGWATCH_CHROMIUM || '/usr/bin/chromium';
 export const kChromiumArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 
 export function checkBuild(build) {
-  const missing = ['index.html', 'page.js', 'sw.js', 'dogwatch.js'].filter((f) => !fs.existsSync(path.join(build, f)));
+  const missing = ['index.html', 'page.js', 'sw.js'].filter((f) => !fs.existsSync(path.join(build, f)));
+  if (!['dogwatch.js', 'dogwatch-mt.js'].some((f) => fs.existsSync(path.join(build, f)))) missing.push('dogwatch.js');
   if (missing.length) {
     console.error(`${path.resolve(build)} is not a browser build (missing ${missing.join(', ')}): run ./web.sh first`);
     process.exit(2);

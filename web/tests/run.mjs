@@ -44,17 +44,17 @@ function header(text, name) {
   return m ? m[1].trim() : null;
 }
 
-// A script's program options as the page's query: only the seed has one.
+// A script's program options as the page's query (only the seed has one), with the frames
+// stepped by the console as in a desktop --script run.
 function queryFor(args) {
-  if (!args) return '';
-  const words = args.split(/\s+/).filter(Boolean);
-  const query = [];
+  const words = (args || '').split(/\s+/).filter(Boolean);
+  const query = ['console'];
   for (let i = 0; i < words.length; ++i) {
     if (words[i] === '--seed' && i + 1 < words.length) query.push('seed=' + encodeURIComponent(words[++i]));
     else if (words[i].startsWith('--seed=')) query.push('seed=' + encodeURIComponent(words[i].slice(7)));
     else throw new Failure(`option '${words[i]}' has no counterpart in the page`);
   }
-  return query.length ? '?' + query.join('&') : '';
+  return '?' + query.join('&');
 }
 
 // The differences between two answer lists, diff-like, first few only.
@@ -132,7 +132,7 @@ test('touch.stick_and_turn', async (ctx) => {
   const context = await ctx.newContext({ hasTouch: true });
   let page = null;
   try {
-    page = await openGame(context, ctx.urls.isolated + '?seed=11');
+    page = await openGame(context, ctx.urls.isolated + '?console&seed=11');
     expect((await consoleLines(page, kEnterMission)).includes('scene Play'), 'the mission did not start');
     // The opening seconds: the mission starts moving.
     await consoleLines(page, 'wait 12\n');
@@ -146,9 +146,10 @@ test('touch.stick_and_turn', async (ctx) => {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [thumb(stick.y)] });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [thumb(stick.y - stick.reach * 0.4)] });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [thumb(stick.y - stick.reach * 0.4), finger] });
-    // The page's own frames take the touches in; then a second of fixed frames with both held.
+    // The touches reach the game between frames; the next console frame takes them in, then a
+    // second of fixed frames with both held.
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    const held = await consoleLines(page, 'get isPointOn\nwait 1\npos Rig\nget MoveVector\nget isPointOn\n');
+    const held = await consoleLines(page, 'frames 1\nget isPointOn\nwait 1\npos Rig\nget MoveVector\nget isPointOn\n');
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const after = await consoleLines(page, 'frames 2\nget isPointOn\n');
@@ -176,7 +177,7 @@ test('profile.survives_reload', async (ctx) => {
   const context = await ctx.newContext();
   let page = null;
   try {
-    page = await openGame(context, ctx.urls.isolated);
+    page = await openGame(context, ctx.urls.isolated + '?console');
     const wrote = await consoleLines(page, 'pref Gold = 1234\npref BrowserCheck = "kept"\npref Gold\n');
     expect(sameLines(wrote, ['pref Gold 1234']), `the write did not read back: ${wrote}`);
     const keys = await page.evaluate(() => Object.keys(localStorage));
@@ -194,7 +195,7 @@ test('profile.survives_reload', async (ctx) => {
   }
   const other = await ctx.newContext();
   try {
-    const page2 = await openGame(other, ctx.urls.isolated);
+    const page2 = await openGame(other, ctx.urls.isolated + '?console');
     const fresh = await consoleLines(page2, 'pref Gold\n');
     expect(sameLines(fresh, ['pref Gold missing']), `a new browser profile is not empty: ${fresh}`);
   } finally {
@@ -213,7 +214,7 @@ test('profile.full_storage', async (ctx) => {
   });
   let page = null;
   try {
-    page = await openGame(context, ctx.urls.isolated);
+    page = await openGame(context, ctx.urls.isolated + '?console');
     const got = await consoleLines(page, 'pref Gold = 5\nframes 2\nactive SaveNotice\ntext SaveNoticeText\n');
     expect(got.includes('active SaveNotice 1'), `no notice over the scene: ${got}`);
     const text = got.find((l) => l.startsWith('text SaveNoticeText'));
@@ -243,7 +244,7 @@ test('screenshot.main_and_play', async (ctx) => {
   const context = await ctx.newContext({ viewport: kShotViewport });
   let page = null;
   try {
-    page = await openGame(context, ctx.urls.isolated + '?seed=11');
+    page = await openGame(context, ctx.urls.isolated + '?console&seed=11');
     const dir = path.join(ctx.build, 'screenshots');
     fs.mkdirSync(dir, { recursive: true });
     const main = await consoleLines(page, 'pref FirstCheck = "No"\npref ChoiceDog = 1\nwait 1.6\nscene\n');
@@ -266,7 +267,7 @@ test('plain.sliced_load', async (ctx) => {
   const context = await ctx.newContext();
   let page = null;
   try {
-    page = await openGame(context, ctx.urls.plain + '?seed=11');
+    page = await openGame(context, ctx.urls.plain + '?console&seed=11');
     const where = await page.evaluate(() => ({ isolated: self.crossOriginIsolated, edition: window.dogwatch.edition }));
     expect(!where.isolated && where.edition === 'dogwatch', `expected the edition without threads, got ${JSON.stringify(where)}`);
     const got = await consoleLines(page, kEnterMission + 'get ReviveCitizenCount\n');
@@ -285,7 +286,7 @@ test('isolated.threaded_edition', async (ctx) => {
   const context = await ctx.newContext();
   let page = null;
   try {
-    page = await openGame(context, ctx.urls.isolated);
+    page = await openGame(context, ctx.urls.isolated + '?console');
     const where = await page.evaluate(() => ({ isolated: self.crossOriginIsolated, edition: window.dogwatch.edition }));
     const hasMt = fs.existsSync(path.join(ctx.build, 'dogwatch-mt.js'));
     expect(where.isolated, 'the page is not cross-origin isolated behind the isolating server');
@@ -304,10 +305,16 @@ test('page.back_gesture_quits_and_restarts', async (ctx) => {
   const context = await ctx.newContext({ hasTouch: true });
   let page = null;
   try {
-    page = await openGame(context, ctx.urls.isolated + '?seed=11');
+    page = await openGame(context, ctx.urls.isolated + '?console&seed=11');
     const main = await consoleLines(page, 'pref FirstCheck = "No"\nwait 1.6\nscene\n');
     expect(sameLines(main, ['scene Main']), `not on "Main": ${main}`);
-    await page.evaluate(() => history.back());
+    // The gesture pops the page's entry; the key goes down in the next frame, which the console runs.
+    await page.evaluate(() => new Promise((resolve) => {
+      window.addEventListener('popstate', () => setTimeout(resolve, 0), { once: true });
+      history.back();
+    }));
+    const quit = await consoleLines(page, 'frames 2\nscene\n');
+    expect(quit[0] === 'quit 1', `the back key on the board did not quit: ${quit}`);
     await page.waitForSelector('#closed:not([hidden])', { timeout: 10000 });
     expect((await page.evaluate(() => history.length)) >= 2, 'the history entry was not there');
     await Promise.all([page.waitForEvent('load'), page.mouse.click(100, 100)]);
@@ -327,7 +334,7 @@ test('page.bad_seed', async (ctx) => {
   const context = await ctx.newContext();
   let page = null;
   try {
-    page = await openGame(context, ctx.urls.isolated + '?seed=-3');
+    page = await openGame(context, ctx.urls.isolated + '?console&seed=-3');
     expect(page.messages.some((m) => m.includes('ignoring ?seed=-3')), 'no word about the seed');
     const got = await consoleLines(page, 'scene\n');
     expect(got.length === 1 && got[0].startsWith('scene '), `the console: ${got}`);
@@ -370,7 +377,7 @@ test('offline.second_visit', async (ctx) => {
   const context = await ctx.newContext({ serviceWorkers: 'allow' });
   let page = null;
   try {
-    page = await openGame(context, ctx.urls.isolated);
+    page = await openGame(context, ctx.urls.isolated + '?console');
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
     await context.setOffline(true);
