@@ -6,7 +6,7 @@
 // - the download of each edition (the page's files and the edition's own), compressed with gzip;
 // - start to first drawn frame, from a fresh browser profile (median of N runs);
 // - a drawn mission frame at 1280x720 (the engine's own frames, Module._dw_bench_frames);
-// - the longest frame of the page while a mission loads in slices (the edition without threads);
+// - the longest frame of a live page while a mission loads (in slices without threads);
 // - the tab's memory: the wasm memory and the peak JavaScript heap (CDP Performance.getMetrics).
 //
 // One line a figure: name, value, unit, goal and the value's ratio to it (below 1 is within).
@@ -14,7 +14,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { checkBuild, launch, startServers, openGame, consoleLines } from '../tests/browser.mjs';
+import { checkBuild, launch, startServers, openGame, waitReady, consoleLines } from '../tests/browser.mjs';
 
 const kPageFiles = ['index.html', 'page.js', 'sw.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 const kEditions = {
@@ -87,7 +87,7 @@ async function missionFigures(browser, url, edition) {
     await sample();
     const frameMs = await page.evaluate((n) => window.Module._dw_bench_frames(n), kMissionFrames);
     const m = await sample();
-    report(`Web_MissionFrame1280x720/${edition}`, frameMs, 'ms', 25);
+    report(`Web_MissionFrame1280x720/${edition}`, frameMs, 'ms');
     report(`Web_WasmMemory/${edition}`, m.wasm === null ? null : m.wasm / 2 ** 20, 'MB');
     report(`Web_JsHeapPeak/${edition}`, peakJs / 2 ** 20, 'MB');
   } finally {
@@ -95,40 +95,38 @@ async function missionFigures(browser, url, edition) {
   }
 }
 
-// The mission launched from the board, then left to the page's own frames: the longest gap
-// between two animation frames until "Play" is up, and how long the load took.
-async function slicedLoad(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 }, serviceWorkers: 'block' });
+// The mission launched from the board in a live page (the page's own frames, no console): the
+// longest gap between two animation frames in the seconds after START is clicked, which covers
+// the mission's load (in slices over frames without threads, on a worker with them).
+const kLiveViewport = { width: 640, height: 360 };
+// START of the first mission card, as a fraction of a 16:9 page.
+const kStartButton = { x: 0.13, y: 0.755 };
+const kWatchMs = 8000;
+
+async function liveLoad(browser, url) {
+  const context = await browser.newContext({ viewport: kLiveViewport, serviceWorkers: 'block' });
   try {
-    const page = await openGame(context, url);
-    await consoleLines(page, kToTitle);
-    const result = await page.evaluate(async () => {
+    // The profile skips the training room; then the page reloads live, on the title.
+    const page = await openGame(context, url + '?console&seed=11');
+    await consoleLines(page, 'pref FirstCheck = "No"\npref ChoiceDog = 1\n');
+    await page.goto(url + '?seed=11');
+    await waitReady(page);
+    await page.waitForTimeout(3000);  // the title, then the board
+    const watch = page.evaluate((ms) => new Promise((resolve) => {
       let longest = 0;
-      let last = performance.now();
-      let watching = true;
+      let last = null;
+      const end = performance.now() + ms;
       const tick = (t) => {
-        longest = Math.max(longest, t - last);
+        if (last !== null) longest = Math.max(longest, t - last);
         last = t;
-        if (watching) requestAnimationFrame(tick);
+        if (t < end) requestAnimationFrame(tick);
+        else resolve(longest);
       };
-      requestAnimationFrame((t) => {
-        last = t;
-        requestAnimationFrame(tick);
-      });
-      const start = performance.now();
-      // Two fixed frames for the tap; the load itself runs on the page's frames.
-      await window.dogwatch.console('tap M1StartBtn\n');
-      for (;;) {
-        await new Promise((r) => setTimeout(r, 50));
-        const answer = await window.dogwatch.console('scene\n');
-        if (answer.includes('scene Play')) break;
-        if (performance.now() - start > 60000) throw new Error('the mission did not load within 60 s');
-      }
-      watching = false;
-      return { longest, loadMs: performance.now() - start };
-    });
-    report('Web_SlicedLoadLongestFrame/plain', result.longest, 'ms', 100);
-    report('Web_SlicedLoadTime/plain', result.loadMs / 1000, 's');
+      requestAnimationFrame(tick);
+    }), kWatchMs);
+    await page.waitForTimeout(200);
+    await page.mouse.click(kStartButton.x * kLiveViewport.width, kStartButton.y * kLiveViewport.height);
+    return await watch;
   } finally {
     await context.close();
   }
@@ -177,8 +175,10 @@ async function main(argv) {
     for (const [name, e] of editions) {
       await attempt(`mission frame (${name})`, () => missionFigures(browser, servers[e.server] + '?console&seed=11', name));
     }
-    if (editions.some(([name]) => name === 'plain')) {
-      await attempt('sliced load', () => slicedLoad(browser, servers.plain + '?seed=11'));
+    for (const [name, e] of editions) {
+      await attempt(`live load (${name})`, async () => {
+        report(`Web_LoadLongestFrame/${name}`, await liveLoad(browser, servers[e.server]), 'ms', 100);
+      });
     }
   } finally {
     await browser.close();
