@@ -218,7 +218,9 @@ test('profile.full_storage', async (ctx) => {
     const got = await consoleLines(page, 'pref Gold = 5\nframes 2\nactive SaveNotice\ntext SaveNoticeText\n');
     expect(got.includes('active SaveNotice 1'), `no notice over the scene: ${got}`);
     const text = got.find((l) => l.startsWith('text SaveNoticeText'));
-    expect(text && text !== 'text SaveNoticeText ""', `the notice says nothing: ${text}`);
+    // The desktop's words, with the store's reason inside the brackets.
+    expect(/^text SaveNoticeText "Your progress could not be saved \(.+\)\. It is kept until you close the game\."$/.test(text || ''),
+      `not the desktop's notice: ${text}`);
     const s = await status(page);
     expect(s === 3, `status ${s}, expected 3 (progress not saved)`);
   } catch (e) {
