@@ -102,6 +102,7 @@ const kLiveViewport = { width: 640, height: 360 };
 // START of the first mission card, as a fraction of a 16:9 page.
 const kStartButton = { x: 0.13, y: 0.755 };
 const kWatchMs = 8000;
+const kIdleMs = 3000;
 
 async function liveLoad(browser, url) {
   const context = await browser.newContext({ viewport: kLiveViewport, serviceWorkers: 'block' });
@@ -112,7 +113,7 @@ async function liveLoad(browser, url) {
     await page.goto(url + '?seed=11');
     await waitReady(page);
     await page.waitForTimeout(3000);  // the title, then the board
-    const watch = page.evaluate((ms) => new Promise((resolve) => {
+    const longestFrame = (ms) => page.evaluate((ms) => new Promise((resolve) => {
       let longest = 0;
       let last = null;
       const end = performance.now() + ms;
@@ -123,10 +124,13 @@ async function liveLoad(browser, url) {
         else resolve(longest);
       };
       requestAnimationFrame(tick);
-    }), kWatchMs);
+    }), ms);
+    // The board alone first, for comparison: SwiftShader on a busy machine has slow frames too.
+    const idle = await longestFrame(kIdleMs);
+    const watch = longestFrame(kWatchMs);
     await page.waitForTimeout(200);
     await page.mouse.click(kStartButton.x * kLiveViewport.width, kStartButton.y * kLiveViewport.height);
-    return await watch;
+    return { idle, load: await watch };
   } finally {
     await context.close();
   }
@@ -177,7 +181,9 @@ async function main(argv) {
     }
     for (const [name, e] of editions) {
       await attempt(`live load (${name})`, async () => {
-        report(`Web_LoadLongestFrame/${name}`, await liveLoad(browser, servers[e.server]), 'ms', 100);
+        const { idle, load } = await liveLoad(browser, servers[e.server]);
+        report(`Web_BoardLongestFrame/${name}`, idle, 'ms');
+        report(`Web_LoadLongestFrame/${name}`, load, 'ms', 100);
       });
     }
   } finally {
