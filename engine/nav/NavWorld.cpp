@@ -90,11 +90,21 @@ PrepareJob NavWorld::Prepare() {
   }
   std::filesystem::path file;
   if (!folder.empty()) file = folder / (CacheFileName(sceneName) + ".navmesh");
-  return [slot, geometry = std::move(geometry), settings = settings_, sceneName,
-          file](const PrepareReport& report) {
+  // With a profile in memory the mesh is kept in memory, for the next load of the scene.
+  const bool inMemory = !cacheFolderSet_ && folder.empty();
+  return [slot, geometry = std::move(geometry), settings = settings_, sceneName, file,
+          inMemory](const PrepareReport& report) {
     const std::string where = "Navigation in '" + sceneName + "': ";
     uint64_t key = 0;
-    if (!file.empty()) {
+    if (inMemory) {
+      key = NavMeshCache::Key(geometry, settings);
+      NavMeshCache::Loaded kept = NavMeshCache::Recall(key);
+      if (kept.outcome == NavMeshCache::Outcome::Loaded) {
+        slot->mesh = std::move(kept.mesh);
+        report(1.0f);
+        return;
+      }
+    } else if (!file.empty()) {
       key = NavMeshCache::Key(geometry, settings);
       NavMeshCache::Loaded kept = NavMeshCache::Load(file, key);
       if (kept.outcome == NavMeshCache::Outcome::Loaded) {
@@ -113,6 +123,7 @@ PrepareJob NavWorld::Prepare() {
       report.Fail(result.error.empty() ? "its streets could not be mapped"
                                        : "its streets could not be mapped (" + result.error + ")");
     }
+    if (result.mesh && inMemory) NavMeshCache::Remember(key, *result.mesh);
     if (result.mesh && !file.empty()) {
       std::string error;
       if (!NavMeshCache::Save(file, key, *result.mesh, &error)) DebugLog(where + "could not keep the navmesh: " + error);
