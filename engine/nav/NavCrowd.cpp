@@ -232,9 +232,9 @@ glm::vec3 NavCrowd::Steer(int self, const Walker& w) const {
   return v / len * speed;
 }
 
-// Nobody standing within the walker's reach along the next kRoundProbe metres of `dir`, and no
-// wall along the next kRoundWallProbe.
-bool NavCrowd::Clear(int self, const Walker& w, const glm::vec3& dir) const {
+// Nobody standing (or, with `stoppedOnly`, nobody held in place) within the walker's reach along
+// the next kRoundProbe metres of `dir`, and no wall along the next kRoundWallProbe.
+bool NavCrowd::Clear(int self, const Walker& w, const glm::vec3& dir, bool stoppedOnly) const {
   const int cx = CellCoord(w.pos.x), cz = CellCoord(w.pos.z);
   for (int dz = -1; dz <= 1; ++dz) {
     for (int dx = -1; dx <= 1; ++dx) {
@@ -242,7 +242,7 @@ bool NavCrowd::Clear(int self, const Walker& w, const glm::vec3& dir) const {
       for (uint32_t k = cellStart_[h]; k < cellStart_[h + 1]; ++k) {
         const Packed& o = packed_[k];
         if (o.slot == self) continue;
-        if (!o.stopped && o.vx * o.vx + o.vz * o.vz > kStandingSpeed * kStandingSpeed) continue;
+        if (!o.stopped && (stoppedOnly || o.vx * o.vx + o.vz * o.vz > kStandingSpeed * kStandingSpeed)) continue;
         const glm::vec3 rel(o.x - w.pos.x, 0.0f, o.z - w.pos.z);
         const float along = glm::dot(rel, dir);
         if (along <= 0.0f) continue;  // behind: walking this way parts from it
@@ -256,17 +256,20 @@ bool NavCrowd::Clear(int self, const Walker& w, const glm::vec3& dir) const {
   return mesh_.InSight({w.ref, w.pos}, w.pos + dir * kRoundWallProbe);
 }
 
-// The heading nearest the line that is clear, turning to the walker's side first; the line itself
-// when nothing is clear (the push apart still works).
+// The heading nearest the line that is clear, turning to the walker's side first. Penned in by
+// those standing, it shoulders through those that only stand (they give way), past those held in
+// place; the line itself when even that is shut (the push apart still works).
 glm::vec3 NavCrowd::GoRound(int self, const Walker& w, const glm::vec3& dir, float speed) const {
   const float step = kRoundStepDegrees * 3.14159265f / 180.0f;
   const glm::vec3 right(dir.z, 0.0f, -dir.x);  // as the side step's
-  for (int pass = 0; pass < 2; ++pass) {
-    const float side = pass == 0 ? w.roundSide : -w.roundSide;
-    for (int i = pass; i <= kRoundSteps; ++i) {
-      const float a = side * step * static_cast<float>(i);
-      const glm::vec3 heading = dir * std::cos(a) + right * std::sin(a);
-      if (Clear(self, w, heading)) return heading * speed;
+  for (const bool stoppedOnly : {false, true}) {
+    for (int pass = 0; pass < 2; ++pass) {
+      const float side = pass == 0 ? w.roundSide : -w.roundSide;
+      for (int i = pass; i <= kRoundSteps; ++i) {
+        const float a = side * step * static_cast<float>(i);
+        const glm::vec3 heading = dir * std::cos(a) + right * std::sin(a);
+        if (Clear(self, w, heading, stoppedOnly)) return heading * speed;
+      }
     }
   }
   return dir * speed;

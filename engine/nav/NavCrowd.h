@@ -81,7 +81,7 @@ class NavCrowd {
   void AdvanceCorners(Walker& w);
   glm::vec3 Steer(int self, const Walker& w) const;
   glm::vec3 GoRound(int self, const Walker& w, const glm::vec3& dir, float speed) const;
-  bool Clear(int self, const Walker& w, const glm::vec3& dir) const;
+  bool Clear(int self, const Walker& w, const glm::vec3& dir, bool stoppedOnly) const;
 
   const NavMesh& mesh_;
   std::vector<Walker> walkers_;

@@ -133,6 +133,7 @@ TEST(NavCrowdTest, AWalkerWhoseWayIsBarredByStandingWalkersGoesRound) {
     glm::vec3 from;
     std::vector<glm::vec2> held;  // x, z
     bool block = false;           // a building east of x = 1.7, north of z = 0
+    std::vector<glm::vec2> standing = {};  // arrived where they are: they give way when shoved
   };
   std::vector<glm::vec2> row, pocket;
   for (int i = 0; i <= 8; ++i) row.push_back({-1.6f + 0.4f * static_cast<float>(i), 0.0f});
@@ -148,12 +149,14 @@ TEST(NavCrowdTest, AWalkerWhoseWayIsBarredByStandingWalkersGoesRound) {
       {"four close round it", {0.10f, 0.0f, 0.14f}, {{0.07f, -0.53f}, {0.04f, 0.44f}, {0.28f, -0.16f}, {-0.20f, 0.22f}}},
       // A row from a building's corner into the street, the walker's line along the wall.
       {"a row out from a corner", {0.9f, 0.0f, -3.0f}, {{1.0f, -0.6f}, {0.7f, -0.6f}, {0.4f, -0.6f}, {0.1f, -0.6f}}, true},
+      // Penned in by two held and one that only stands, with no gap it fits through.
+      {"penned in, one of them only standing", {0.0f, 0.0f, 0.0f}, {{-0.11f, 0.27f}, {0.24f, 0.18f}}, false, {{-0.16f, -0.29f}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Harness h{5};
     engine::NavAgent* walker = nullptr;
-    std::vector<engine::NavAgent*> held;
+    std::vector<engine::NavAgent*> held, standing;
     h.Load([&](engine::Scene& s) {
       AddGround(s, {-20, -20}, {20, 40});
       if (c.block) AddBox(s, "Block", {6.7f, 2.0f, 5.0f}, {10.0f, 4.0f, 10.0f});
@@ -162,6 +165,11 @@ TEST(NavCrowdTest, AWalkerWhoseWayIsBarredByStandingWalkersGoesRound) {
         o.transform().setPosition({p.x, 0.0f, p.y});
         held.push_back(&o.AddComponent<engine::NavAgent>());
       }
+      for (const glm::vec2& p : c.standing) {
+        engine::Object& o = s.CreateObject("Standing");
+        o.transform().setPosition({p.x, 0.0f, p.y});
+        standing.push_back(&o.AddComponent<engine::NavAgent>());
+      }
       engine::Object& o = s.CreateObject("Walker");
       o.transform().setPosition(c.from);
       walker = &o.AddComponent<engine::NavAgent>();
@@ -169,6 +177,11 @@ TEST(NavCrowdTest, AWalkerWhoseWayIsBarredByStandingWalkersGoesRound) {
     for (engine::NavAgent* a : held) {
       a->setRadius(0.15f);
       a->setStopped(true);
+    }
+    for (engine::NavAgent* a : standing) {
+      a->setRadius(0.15f);
+      a->SetDestination(a->object().transform().position() + glm::vec3(5.0f, 0.0f, 0.0f));
+      a->setStoppingDistance(10.0f);
     }
     walker->setRadius(0.15f);
     walker->setSpeed(4.0f);
