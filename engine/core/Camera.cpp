@@ -1,9 +1,12 @@
 #include "engine/core/Camera.h"
 
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSystem.h"
 
 namespace engine {
 
@@ -34,14 +37,55 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen, const glm::vec2& size) con
 }
 
 std::optional<glm::vec2> Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& size) const {
-  const glm::vec4 clip = projection(size.y > 0 ? size.x / size.y : 1.0f) * view() * glm::vec4(world, 1.0f);
+  return ToScreen(viewProjection(size), world, size);
+}
+
+glm::mat4 Camera::viewProjection(const glm::vec2& size) const {
+  return projection(size.y > 0 ? size.x / size.y : 1.0f) * view();
+}
+
+std::optional<glm::vec2> Camera::ToScreen(const glm::mat4& viewProjection, const glm::vec3& world,
+                                          const glm::vec2& size) {
+  const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
   if (clip.w <= 0.0f) return std::nullopt;
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
   return (ndc * 0.5f + 0.5f) * size;
 }
 
+namespace {
+// Every camera of a scene, in the order they were added.
+class CameraList : public SceneSystem {
+ public:
+  explicit CameraList(Scene&) {}
+  std::vector<Camera*> cameras;
+};
+}  // namespace
+
+void Camera::OnAttach() { scene().System<CameraList>().cameras.push_back(this); }
+
+void Camera::OnDestroy() {
+  if (auto* list = scene().FindSystem<CameraList>()) std::erase(list->cameras, this);
+}
+
 Camera* Camera::Main(const Scene& scene) {
+  const auto* list = scene.FindSystem<CameraList>();
+  if (!list) return nullptr;
+  // An object's first camera is the one that counts, as when the scene is walked.
   Camera* best = nullptr;
+  bool tie = false;
+  for (Camera* c : list->cameras) {
+    const Object& o = c->object();
+    if (!o.activeInHierarchy() || o.GetComponent<Camera>() != c) continue;
+    if (!best || c->depth > best->depth) {
+      best = c;
+      tie = false;
+    } else if (c->depth == best->depth) {
+      tie = true;
+    }
+  }
+  if (!tie) return best;
+  // Two at the top depth: the first in scene order.
+  best = nullptr;
   scene.ForEachObject([&](Object& o) {
     if (!o.activeInHierarchy()) return;
     if (Camera* c = o.GetComponent<Camera>(); c && (!best || c->depth > best->depth)) best = c;

@@ -34,9 +34,16 @@ class Camera : public Cloneable<Camera> {
   Ray ScreenPointToRay(const glm::vec2& screen, const glm::vec2& screenSize) const;
   // Nullopt for a point behind the camera.
   std::optional<glm::vec2> WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const;
+  // The same for many points seen from one place: the matrix once, then each point through it.
+  glm::mat4 viewProjection(const glm::vec2& screenSize) const;
+  static std::optional<glm::vec2> ToScreen(const glm::mat4& viewProjection, const glm::vec3& world,
+                                           const glm::vec2& screenSize);
 
   // The live camera of highest depth in the scene (the first one found on a tie), or nullptr.
   static Camera* Main(const Scene& scene);
+
+  void OnAttach() override;   // the scene keeps a list of its cameras, so Main need not walk it
+  void OnDestroy() override;
 };
 
 }  // namespace engine

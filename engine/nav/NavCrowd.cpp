@@ -26,6 +26,14 @@ constexpr float kCornerPast = 2.0f;
 // Without this much headway over kHeadwaySeconds a walker asks to be planned again.
 constexpr float kHeadway = 0.5f;
 constexpr float kHeadwaySeconds = 2.0f;
+// Going round: headings tried in steps of kRoundStep up to half a turn to each side; a heading is
+// clear when the next kRoundProbe metres meet nobody standing (slower than kStandingSpeed) and
+// the next kRoundWallProbe metres meet no wall.
+constexpr float kRoundStepDegrees = 15.0f;
+constexpr int kRoundSteps = 12;
+constexpr float kRoundProbe = 1.0f;
+constexpr float kRoundWallProbe = 0.5f;
+constexpr float kStandingSpeed = 0.2f;
 
 float Flat(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 glm::vec3 FlatOf(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
@@ -181,6 +189,7 @@ glm::vec3 NavCrowd::Steer(int self, const Walker& w) const {
   float speed = w.params.speed;
   // Brake into the end of the line rather than overshoot it.
   if (last && w.complete) speed = std::min(speed, std::sqrt(2.0f * std::max(w.params.acceleration, 0.1f) * dist));
+  if (w.goingRound) return GoRound(self, w, dir, speed);
   if (w.params.directApproach) return dir * speed;
 
   const glm::vec3 right(dir.z, 0.0f, -dir.x);
@@ -221,6 +230,49 @@ glm::vec3 NavCrowd::Steer(int self, const Walker& w) const {
   const float len = Flat(v);
   if (len < 1e-4f) return glm::vec3(0.0f);
   return v / len * speed;
+}
+
+// Nobody standing (or, with `stoppedOnly`, nobody held in place) within the walker's reach along
+// the next kRoundProbe metres of `dir`, and no wall along the next kRoundWallProbe.
+bool NavCrowd::Clear(int self, const Walker& w, const glm::vec3& dir, bool stoppedOnly) const {
+  const int cx = CellCoord(w.pos.x), cz = CellCoord(w.pos.z);
+  for (int dz = -1; dz <= 1; ++dz) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const uint32_t h = CellHash(cx + dx, cz + dz) & cellMask_;
+      for (uint32_t k = cellStart_[h]; k < cellStart_[h + 1]; ++k) {
+        const Packed& o = packed_[k];
+        if (o.slot == self) continue;
+        if (!o.stopped && (stoppedOnly || o.vx * o.vx + o.vz * o.vz > kStandingSpeed * kStandingSpeed)) continue;
+        const glm::vec3 rel(o.x - w.pos.x, 0.0f, o.z - w.pos.z);
+        const float along = glm::dot(rel, dir);
+        if (along <= 0.0f) continue;  // behind: walking this way parts from it
+        const float reach = w.params.radius + o.radius;
+        const float t = std::min(along, kRoundProbe);
+        const glm::vec3 off = rel - dir * t;
+        if (off.x * off.x + off.z * off.z < reach * reach) return false;
+      }
+    }
+  }
+  return mesh_.InSight({w.ref, w.pos}, w.pos + dir * kRoundWallProbe);
+}
+
+// The heading nearest the line that is clear, turning to the walker's side first. Penned in by
+// those standing, it shoulders through those that only stand (they give way), past those held in
+// place; the line itself when even that is shut (the push apart still works).
+glm::vec3 NavCrowd::GoRound(int self, const Walker& w, const glm::vec3& dir, float speed) const {
+  const float step = kRoundStepDegrees * 3.14159265f / 180.0f;
+  const glm::vec3 right(dir.z, 0.0f, -dir.x);  // as the side step's
+  for (const bool stoppedOnly : {false, true}) {
+    for (int pass = 0; pass < 2; ++pass) {
+      const float side = pass == 0 ? w.roundSide : -w.roundSide;
+      for (int i = pass; i <= kRoundSteps; ++i) {
+        const float a = side * step * static_cast<float>(i);
+        const glm::vec3 heading = dir * std::cos(a) + right * std::sin(a);
+        if (Clear(self, w, heading, stoppedOnly)) return heading * speed;
+      }
+    }
+  }
+  return dir * speed;
 }
 
 void NavCrowd::Update(float dt) {
@@ -299,11 +351,16 @@ void NavCrowd::Update(float dt) {
     if (left < w.best - kHeadway) {
       w.best = left;
       w.sinceHeadway = 0.0f;
+      w.goingRound = false;
     } else if ((w.sinceHeadway += dt) > kHeadwaySeconds) {
-      // Held up by others with the way ahead clear: planning again would change nothing.
+      // Off its line round a corner: plan again from here. Either way it goes round what holds it
+      // (standing walkers, a wall corner that it was shoved past), and when going round one way
+      // led nowhere, the other way.
       if (w.last >= 0 && !mesh_.InSight({w.ref, w.pos}, w.corner)) {
         w.wantsPlan = true;
       }
+      if (w.goingRound) w.roundSide = -w.roundSide;
+      w.goingRound = true;
       w.best = left;
       w.sinceHeadway = 0.0f;
     }

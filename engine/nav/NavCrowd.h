@@ -3,7 +3,10 @@
 // coming at it, a push apart for those touching it) and slides along the mesh, so it never
 // leaves the walkable area. Stopped walkers are rocks: nobody moves them, everybody goes round.
 // The remaining distance is kept as the walk goes: the line from here to the next corner plus
-// the length of the corners after it, so reading it costs nothing.
+// the length of the corners after it, so reading it costs nothing. A walker that makes no
+// headway for a while (its line runs into a wall or through walkers standing in its way, which
+// the mesh knows nothing of) goes round: it takes the heading nearest its line that is clear of
+// walls and of those standing, turning to one side, until it gains ground again.
 #pragma once
 
 #include <cstdint>
@@ -69,12 +72,16 @@ class NavCrowd {
     float left = 0.0f;            // remaining distance, as of the last step or plan
     float best = 0.0f;            // least remaining distance seen since the last headway check
     float sinceHeadway = 0.0f;    // seconds without headway
+    bool goingRound = false;      // made no headway: takes the nearest clear heading
+    float roundSide = 1.0f;       // and turns to this side first (+1 right, -1 left)
   };
 
   static float Measure(const Walker& w);
   void BuildGrid();
   void AdvanceCorners(Walker& w);
   glm::vec3 Steer(int self, const Walker& w) const;
+  glm::vec3 GoRound(int self, const Walker& w, const glm::vec3& dir, float speed) const;
+  bool Clear(int self, const Walker& w, const glm::vec3& dir, bool stoppedOnly) const;
 
   const NavMesh& mesh_;
   std::vector<Walker> walkers_;

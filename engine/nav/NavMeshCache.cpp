@@ -1,7 +1,9 @@
 #include "engine/nav/NavMeshCache.h"
 
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -81,41 +83,17 @@ template <class T>
 void Put(std::vector<unsigned char>* out, const T& v) {
   PutBytes(out, &v, sizeof v);
 }
-}  // namespace
 
-uint64_t NavMeshCache::Key(const NavGeometry& geometry, const NavBakeSettings& s) {
-  Hash h;
-  h.AddValue(kFormat);
-  h.AddValue(kBakerRecipe);
-  h.AddValue(static_cast<uint32_t>(DT_NAVMESH_VERSION));
-  h.AddValue(s.cellSize);
-  h.AddValue(s.cellHeight);
-  h.AddValue(s.agentRadius);
-  h.AddValue(s.agentHeight);
-  h.AddValue(s.agentMaxClimb);
-  h.AddValue(s.maxSlopeDegrees);
-  h.AddValue(s.tileCells);
-  // Not maxThreads: the same mesh comes out on any number of threads.
-  h.AddValue(static_cast<uint64_t>(geometry.surfaces.size()));
-  for (const NavBox& b : geometry.surfaces) h.Add(b.corners.data(), sizeof b.corners);
-  h.AddValue(static_cast<uint64_t>(geometry.obstacles.size()));
-  for (const NavBox& b : geometry.obstacles) h.Add(b.corners.data(), sizeof b.corners);
-  return h.value();
-}
-
-NavMeshCache::Loaded NavMeshCache::Load(const std::filesystem::path& file, uint64_t key) {
-  Loaded out;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return out;  // Missing
+// A kept mesh from its bytes, as Save wrote them.
+NavMeshCache::Loaded Decode(const std::vector<unsigned char>& bytes, uint64_t key) {
+  using Outcome = NavMeshCache::Outcome;
+  NavMeshCache::Loaded out;
   auto damaged = [&](const std::string& why) {
     out.outcome = Outcome::Damaged;
     out.why = why;
     out.mesh.reset();
     return std::move(out);
   };
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return damaged("it cannot be read");
   const size_t headerSize = sizeof kMagic + sizeof(uint32_t) + sizeof(uint64_t);
   if (bytes.size() < headerSize + sizeof(uint64_t)) return damaged("it is too short");
   const size_t body = bytes.size() - sizeof(uint64_t);
@@ -167,12 +145,8 @@ NavMeshCache::Loaded NavMeshCache::Load(const std::filesystem::path& file, uint6
   return out;
 }
 
-bool NavMeshCache::Save(const std::filesystem::path& file, uint64_t key, const NavMesh& mesh, std::string* error) {
-  const dtNavMesh* m = mesh.detour();
-  if (!m) {
-    *error = "there is no mesh to keep";
-    return false;
-  }
+// The bytes Save writes: header, tiles, checksum.
+std::vector<unsigned char> Encode(uint64_t key, const dtNavMesh* m) {
   std::vector<unsigned char> bytes;
   PutBytes(&bytes, kMagic, sizeof kMagic);
   Put(&bytes, kFormat);
@@ -198,7 +172,47 @@ bool NavMeshCache::Save(const std::filesystem::path& file, uint64_t key, const N
   Hash check;
   check.Add(bytes.data(), bytes.size());
   Put(&bytes, check.value());
+  return bytes;
+}
 
+}  // namespace
+
+uint64_t NavMeshCache::Key(const NavGeometry& geometry, const NavBakeSettings& s) {
+  Hash h;
+  h.AddValue(kFormat);
+  h.AddValue(kBakerRecipe);
+  h.AddValue(static_cast<uint32_t>(DT_NAVMESH_VERSION));
+  h.AddValue(s.cellSize);
+  h.AddValue(s.cellHeight);
+  h.AddValue(s.agentRadius);
+  h.AddValue(s.agentHeight);
+  h.AddValue(s.agentMaxClimb);
+  h.AddValue(s.maxSlopeDegrees);
+  h.AddValue(s.tileCells);
+  // Not maxThreads: the same mesh comes out on any number of threads.
+  h.AddValue(static_cast<uint64_t>(geometry.surfaces.size()));
+  for (const NavBox& b : geometry.surfaces) h.Add(b.corners.data(), sizeof b.corners);
+  h.AddValue(static_cast<uint64_t>(geometry.obstacles.size()));
+  for (const NavBox& b : geometry.obstacles) h.Add(b.corners.data(), sizeof b.corners);
+  return h.value();
+}
+
+NavMeshCache::Loaded NavMeshCache::Load(const std::filesystem::path& file, uint64_t key) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return {};  // Missing
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return {Outcome::Damaged, nullptr, "it cannot be read"};
+  return Decode(bytes, key);
+}
+
+bool NavMeshCache::Save(const std::filesystem::path& file, uint64_t key, const NavMesh& mesh, std::string* error) {
+  const dtNavMesh* m = mesh.detour();
+  if (!m) {
+    *error = "there is no mesh to keep";
+    return false;
+  }
+  const std::vector<unsigned char> bytes = Encode(key, m);
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   std::filesystem::path temp = file;
@@ -220,6 +234,34 @@ bool NavMeshCache::Save(const std::filesystem::path& file, uint64_t key, const N
     return false;
   }
   return true;
+}
+
+namespace {
+// Meshes of scenes with nowhere to keep a file, newest last.
+constexpr size_t kRemembered = 4;
+std::mutex rememberedLock;
+std::deque<std::pair<uint64_t, std::vector<unsigned char>>> remembered;
+}  // namespace
+
+void NavMeshCache::Remember(uint64_t key, const NavMesh& mesh) {
+  if (!mesh.detour()) return;
+  std::vector<unsigned char> bytes = Encode(key, mesh.detour());
+  std::lock_guard<std::mutex> hold(rememberedLock);
+  std::erase_if(remembered, [key](const auto& entry) { return entry.first == key; });
+  remembered.emplace_back(key, std::move(bytes));
+  while (remembered.size() > kRemembered) remembered.pop_front();
+}
+
+NavMeshCache::Loaded NavMeshCache::Recall(uint64_t key) {
+  std::vector<unsigned char> bytes;
+  {
+    std::lock_guard<std::mutex> hold(rememberedLock);
+    for (const auto& entry : remembered) {
+      if (entry.first == key) bytes = entry.second;
+    }
+  }
+  if (bytes.empty()) return {};
+  return Decode(bytes, key);
 }
 
 }  // namespace engine

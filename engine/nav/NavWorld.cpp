@@ -93,7 +93,9 @@ PrepareJob NavWorld::Prepare() {
   }
   std::filesystem::path file;
   if (!folder.empty()) file = folder / (CacheFileName(sceneName) + ".navmesh");
-  // The job in steps: the kept mesh (or the bake set up), the tiles, the join, the file.
+  // With a profile in memory (tools, the browser) the mesh is kept in memory, for the next load.
+  const bool inMemory = !cacheFolderSet_ && folder.empty();
+  // The job in steps: the kept mesh (or the bake set up), the tiles, the join, the keeping.
   struct Bake {
     enum class Stage { Start, Tiles, Join, Keep } stage = Stage::Start;
     std::unique_ptr<NavMeshBaker> baker;
@@ -101,15 +103,15 @@ PrepareJob NavWorld::Prepare() {
     std::unique_ptr<NavMesh> mesh;
   };
   auto bake = std::make_shared<Bake>();
-  return [slot, bake, geometry = std::move(geometry), settings = settings_, sceneName,
-          file](const PrepareReport& report) {
+  return [slot, bake, geometry = std::move(geometry), settings = settings_, sceneName, file,
+          inMemory](const PrepareReport& report) {
     const std::string where = "Navigation in '" + sceneName + "': ";
     auto progress = [&report](float f) { report(f); };
     switch (bake->stage) {
       case Bake::Stage::Start:
-        if (!file.empty()) {
+        if (inMemory || !file.empty()) {
           bake->key = NavMeshCache::Key(geometry, settings);
-          NavMeshCache::Loaded kept = NavMeshCache::Load(file, bake->key);
+          NavMeshCache::Loaded kept = inMemory ? NavMeshCache::Recall(bake->key) : NavMeshCache::Load(file, bake->key);
           if (kept.outcome == NavMeshCache::Outcome::Loaded) {
             slot->mesh = std::move(kept.mesh);
             report(1.0f);
@@ -141,6 +143,7 @@ PrepareJob NavWorld::Prepare() {
                                            : "its streets could not be mapped (" + result.error + ")");
           return false;
         }
+        if (inMemory) NavMeshCache::Remember(bake->key, *result.mesh);
         if (file.empty()) {
           slot->mesh = std::move(result.mesh);
           return false;

@@ -33,7 +33,8 @@ class NavWorld : public SceneSystem {
   NavBakeSettings& bakeSettings() { return settings_; }
   // Where baked meshes are kept between runs (one file per scene, rebaked when the scene's boxes
   // or the settings change). By default a "navmesh" folder beside the profile file; none for a
-  // profile that lives in memory. Set it in the scene builder; empty: always bake.
+  // profile that lives in memory (that one keeps its mesh in memory for the process's life).
+  // Set it in the scene builder; empty: always bake.
   void setCacheFolder(std::filesystem::path folder);
 
   // True once the navmesh is baked and the scene runs.

@@ -34,6 +34,10 @@ const Camera* Canvas::eventCamera() const {
 
 glm::mat4 Canvas::planeToWorld() const { return overlay() ? glm::mat4(1.0f) : object().transform().localToWorld(); }
 
-void Canvas::OnAttach() { scene().System<UiSystem>(); }
+void Canvas::OnAttach() { scene().System<UiSystem>().canvases_.push_back(this); }
+
+void Canvas::OnDestroy() {
+  if (auto* ui = scene().FindSystem<UiSystem>()) std::erase(ui->canvases_, this);
+}
 
 }  // namespace engine

@@ -55,7 +55,8 @@ class Canvas : public Cloneable<Canvas> {
   // The overlay scale for a screen; a zero or broken screen size falls back to 1.
   static float ScaleFor(glm::vec2 screen, glm::vec2 reference);
 
-  void OnAttach() override;  // makes sure the scene's UiSystem takes pointers
+  void OnAttach() override;  // makes sure the scene's UiSystem takes pointers, and knows the canvas
+  void OnDestroy() override;
 };
 
 }  // namespace engine

@@ -56,13 +56,44 @@ bool UiSystem::TakesPointers(const Object& object) {
 }
 
 void UiSystem::ForEachWidget(const Scene& scene, const std::function<void(RectTransform&, Canvas&)>& visit) {
-  scene.ForEachObject([&](Object& o) {
-    if (!o.activeInHierarchy()) return;
-    RectTransform* rt = o.GetComponent<RectTransform>();
-    if (!rt) return;
-    // The canvas sits on this object or above it, so it is active too.
-    if (Canvas* c = rt->canvas()) visit(*rt, *c);
-  });
+  const UiSystem* ui = scene.FindSystem<UiSystem>();
+  if (!ui) return;
+  // Only the subtrees of the outermost active canvases hold widgets: those are walked, in scene
+  // order (each canvas placed by its objects' places among their siblings, root first).
+  std::vector<std::pair<std::vector<size_t>, Object*>> outermost;
+  for (Canvas* canvas : ui->canvases_) {
+    Object* o = &canvas->object();
+    if (!o->activeInHierarchy()) continue;
+    bool nested = false;
+    for (const Object* p = o->parent(); p && !nested; p = p->parent()) nested = p->GetComponent<Canvas>() != nullptr;
+    if (nested) continue;
+    std::vector<size_t> place;
+    for (const Object* x = o; x; x = x->parent()) {
+      const auto& siblings = x->parent() ? x->parent()->children() : scene.roots();
+      const auto at = std::find_if(siblings.begin(), siblings.end(), [x](const auto& s) { return s.get() == x; });
+      place.push_back(static_cast<size_t>(at - siblings.begin()));
+    }
+    std::reverse(place.begin(), place.end());
+    outermost.emplace_back(std::move(place), o);
+  }
+  std::sort(outermost.begin(), outermost.end());
+  outermost.erase(std::unique(outermost.begin(), outermost.end()), outermost.end());  // two canvases, one object
+  Scene::Walk walk(scene, true);
+  std::vector<Object*> stack;
+  for (const auto& entry : outermost) {
+    stack.push_back(entry.second);
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      if (!o->activeInHierarchy()) continue;  // and nothing under it is
+      // The canvas sits on this object or above it, so it is active too.
+      if (RectTransform* rt = o->GetComponent<RectTransform>()) {
+        if (Canvas* c = rt->canvas()) visit(*rt, *c);
+      }
+      const auto& children = o->children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+    }
+  }
 }
 
 Object* UiSystem::Hit(glm::vec2 screen, const Camera** camera) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -44,7 +45,9 @@ class UiSystem : public SceneSystem, public PointerLayer {
   static bool TakesPointers(const Object& object);
 
  private:
+  friend class Canvas;
   Scene& scene_;
+  std::vector<Canvas*> canvases_;  // every canvas of the scene: widgets live under them only
 };
 
 }  // namespace engine

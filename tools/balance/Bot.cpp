@@ -56,8 +56,10 @@ bool IsBuilding(const engine::Object* o) {
 }  // namespace
 
 std::optional<glm::vec2> SeenAt(engine::Scene& scene, const engine::Camera& camera, glm::vec2 screenSize,
-                                const engine::Object& target, glm::vec3 aim, bool buildingsHide) {
-  const auto screen = camera.WorldToScreenPoint(aim, screenSize);
+                                const engine::Object& target, glm::vec3 aim, bool buildingsHide,
+                                const glm::mat4* viewProjection) {
+  const auto screen = viewProjection ? engine::Camera::ToScreen(*viewProjection, aim, screenSize)
+                                     : camera.WorldToScreenPoint(aim, screenSize);
   if (!screen || screen->x < 0 || screen->y < 0 || screen->x > screenSize.x || screen->y > screenSize.y) return {};
   if (!buildingsHide) return screen;
   auto* physics = scene.FindSystem<engine::PhysicsWorld>();
@@ -80,17 +82,17 @@ void FairBot::Attach(engine::Scene& scene) {
   route_.clear();
   wander_.reset();
   fingerDown_ = thumbDown_ = false;
-  aim_.clear();
   scene.ForEachObject([&](engine::Object& o) {
-    aim_[&o] = AimPoint(o) - o.transform().position();
+    const glm::vec3 aim = AimPoint(o) - o.transform().position();
     if (o.GetComponent<ClickCitizen>()) {
-      targets_.emplace_back(&o, Kind::Dead);  // the citizen's tag decides dead or wanted
+      targets_.push_back({&o, Kind::Dead, aim});  // the citizen's tag decides dead or wanted
     } else if (o.GetComponent<BombTouch>()) {
-      targets_.emplace_back(&o, Kind::Bomb);
+      targets_.push_back({&o, Kind::Bomb, aim});
     } else if (o.GetComponent<ClickBadCitizen>()) {
-      targets_.emplace_back(&o, Kind::BadGuy);
+      targets_.push_back({&o, Kind::BadGuy, aim});
     }
   });
+  dog_ = engine_.store().GetInt(ProfileKeys::ChoiceDog, 1);
   camera_ = engine::Camera::Main(scene);
   hud_.clear();
   for (const char* name : kHud) {
@@ -144,13 +146,16 @@ void FairBot::Look(double now) {
   const engine::Camera* camera = camera_;
   if (!camera) return;
   const glm::vec2 size = engine_.screenSize();
-  for (auto& [o, kind] : targets_) {
+  const glm::mat4 viewProjection = camera->viewProjection(size);
+  for (const Target& t : targets_) {
+    engine::Object* o = t.object;
     if (!o->activeInHierarchy()) {
       inSight_.erase(o);
       memory_.erase(o);
       continue;
     }
-    const auto screen = SeenAt(*scene_, *camera, size, *o, o->transform().position() + aim_[o], rules_.buildingsHide);
+    const auto screen =
+        SeenAt(*scene_, *camera, size, *o, o->transform().position() + t.aim, rules_.buildingsHide, &viewProjection);
     if (!screen) {
       inSight_.erase(o);
       continue;
@@ -209,7 +214,7 @@ void FairBot::Tap(double now) {
   int bestRank = 99;
   float bestOff = std::numeric_limits<float>::max();
   const char* bestWhat = "";
-  for (auto& [o, base] : targets_) {
+  for (const auto& [o, base, aim] : targets_) {
     auto seen = inSight_.find(o);
     if (seen == inSight_.end() || now - seen->second.since < rules_.seenDelay - 1e-6) continue;
     Kind kind = base;
@@ -255,7 +260,7 @@ void FairBot::UseItems(double now) {
   // The dog is sent after the bad guy when its skill works there: dog 3 revives his victims,
   // dog 4 takes his bombs (only while bombs are due), dog 5 bites him (only while beating him is
   // wanted).
-  const int dog = engine_.store().GetInt(ProfileKeys::ChoiceDog, 1);
+  const int dog = dog_;
   engine::Object* bad = DataCenter.DogTarget.get();
   if (DataCenter.GoDogItemUse || dog < 3 || !bad || !bad->activeInHierarchy()) return;
   if (dog == 5 && !Wanted(Kind::BadGuy, *bad)) return;
@@ -275,7 +280,7 @@ std::optional<glm::vec3> FairBot::Goal(double now) {
   std::optional<glm::vec3> goal;
   int goalRank = 99;
   float goalDistance = 0;
-  for (auto& [o, base] : targets_) {
+  for (const auto& [o, base, aim] : targets_) {
     auto m = memory_.find(o);
     if (m == memory_.end()) continue;
     Kind kind = base;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -27,8 +28,10 @@ namespace balance {
 // Where a target shows on the screen, or nothing when the camera does not show it: behind the
 // camera, off the screen, or (with `buildingsHide`) behind a building that the ray from the
 // camera meets first.
+// `viewProjection`, when given, is the camera's matrix for this screen (many targets, one frame).
 std::optional<glm::vec2> SeenAt(engine::Scene& scene, const engine::Camera& camera, glm::vec2 screenSize,
-                                const engine::Object& target, glm::vec3 aim, bool buildingsHide);
+                                const engine::Object& target, glm::vec3 aim, bool buildingsHide,
+                                const glm::mat4* viewProjection = nullptr);
 
 struct BotRules {
   float seenDelay = 0.3f;     // a target must have been in sight this long before a tap
@@ -81,16 +84,21 @@ class FairBot {
   engine::Engine& engine_;
   BotRules rules_;
   engine::Scene* scene_ = nullptr;
-  std::vector<std::pair<engine::Object*, Kind>> targets_;
+  struct Target {
+    engine::Object* object;
+    Kind kind;
+    glm::vec3 aim;  // from the object to the middle of its collider
+  };
+  std::vector<Target> targets_;
   std::vector<glm::vec3> movePoints_;
   const engine::Camera* camera_ = nullptr;
   std::vector<engine::Object*> hud_;  // interface pieces over the city
   engine::Object* declineButton_ = nullptr;
   engine::Object* rig_ = nullptr;
   engine::Object* joystick_ = nullptr;
+  int dog_ = 1;  // the dog on the mission (picked before it starts)
   std::map<const engine::Object*, Seen> inSight_;
   std::map<const engine::Object*, Memory> memory_;
-  std::map<const engine::Object*, glm::vec3> aim_;  // from the object to the middle of its collider
   std::vector<TapRecord> taps_;
   double lastTap_ = -1e9;
   double lastBadGuyTap_ = -1e9;

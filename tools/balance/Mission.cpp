@@ -74,17 +74,38 @@ class StandWatch {
     if (e.still > 3.0 && !e.counted) {
       e.counted = true;
       ++*over3;
+      if (trace_) Tell(o, *agent);
     }
     return e.still;
   }
 
+  // With BALANCE_TRACE set, every stand over 3 s is told with those of these within 3 m of it.
+  std::vector<engine::Object*> neighbours;
+  double now = 0;  // mission seconds, for the trace
+
  private:
+  void Tell(engine::Object& o, const engine::NavAgent& a) const {
+    const glm::vec3 p = o.transform().position(), d = a.destination();
+    std::fprintf(stderr, "stand %.1f %s at %.2f %.2f to %.2f %.2f remaining %.2f stopping %.2f wants %.2f m/s\n", now,
+                 o.name().c_str(), p.x, p.z, d.x, d.z, a.remainingDistance(), a.stoppingDistance(),
+                 glm::length(a.velocity()));
+    for (engine::Object* n : neighbours) {
+      const glm::vec3 q = n->transform().position();
+      if (n == &o || !n->activeInHierarchy() || Flat(p, q) > 3.0f) continue;
+      const auto* na = n->GetComponent<engine::NavAgent>();
+      std::fprintf(stderr, "  beside %s (%s) at %.2f %.2f, %.2f m off%s%s\n", n->name().c_str(), n->tag().c_str(), q.x,
+                   q.z, Flat(p, q), na && na->isStopped() ? ", stopped" : "",
+                   na && na->hasPath() && na->remainingDistance() <= na->stoppingDistance() ? ", arrived" : "");
+    }
+  }
+
   struct Entry {
     glm::vec3 last{1e9f};
     double still = 0;
     bool counted = false;
   };
   std::map<const engine::Object*, Entry> entries_;
+  const bool trace_ = std::getenv("BALANCE_TRACE") != nullptr;
 };
 }  // namespace
 
@@ -147,6 +168,10 @@ MissionRecord RunMission(const MissionPlan& plan, std::vector<TapRecord>* taps) 
   int lastBeaten = DataCenter.TotalRemoveBadGuy;
   bool bombsAlreadyDue = DataCenter.RemoveBombCount > 0;
   StandWatch watch;
+  watch.neighbours = citizens;
+  watch.neighbours.insert(watch.neighbours.end(), badGuys.begin(), badGuys.end());
+  if (rig) watch.neighbours.push_back(rig);
+  if (dog) watch.neighbours.push_back(dog);
   bool dogArmed = true;  // the dog's stretch behind counts only once it has caught up
   double dogBehind = 0;
   bool far5 = false, far10 = false, bad10 = false;
@@ -186,6 +211,7 @@ MissionRecord RunMission(const MissionPlan& plan, std::vector<TapRecord>* taps) 
                    DataCenter.RemoveBombCount, DataCenter.ReviveCitizenCount);
     }
     if (frame % kSampleEvery != 0) continue;
+    watch.now = now;
     const double dt = kFrame * kSampleEvery;
     for (engine::Object* b : badGuys) {
       if (!b->activeInHierarchy()) continue;

@@ -94,8 +94,9 @@ TEST(NavBakeTest, ProgressRisesInStepsToOneAndTheCityIsOneConnectedMesh) {
     layout.min = {-60, -50};
     layout.max = {60, 50};
     city = nav_test::BuildCity(s, layout);
-    // One thread, so that every tile reports in turn.
+    // One thread, so that every tile reports in turn; nothing kept, so that the job bakes again.
     s.System<engine::NavWorld>().bakeSettings().maxThreads = 1;
+    s.System<engine::NavWorld>().setCacheFolder({});
   });
   engine::NavWorld& nav = h.scene().System<engine::NavWorld>();
   ASSERT_TRUE(nav.baked());

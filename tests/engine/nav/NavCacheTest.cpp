@@ -1,5 +1,6 @@
 // The kept navmesh: a scene that has not changed loads the mesh it baked before; changed boxes or
-// bake settings bake it again; a damaged file is never trusted.
+// bake settings bake it again; a damaged file is never trusted; with a profile in memory the mesh
+// is kept in memory.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/NavMeshBaker.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavTestCity.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/store/StoreTestSupport.h"
@@ -132,6 +135,42 @@ TEST(NavCacheTest, UnwritableFolderStillBakesAndSaysSoOnce) {
   EXPECT_NEAR(WalkRoundTheWall({}, blocker / "navmesh"), WalkRoundTheWall({}, std::nullopt), 1e-3f);
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("could not keep the navmesh"), std::string::npos) << log.lines[0];
+}
+
+TEST(NavCacheTest, AProfileInMemoryKeepsTheMeshInMemoryForTheNextLoad) {
+  // The harness's profile lives in memory and the scene names no folder. The load's job, run
+  // again by hand as the next load would run it, reports done at once: it takes the kept mesh
+  // (a bake reports every tile).
+  auto load = [](float wallX, int* reports) {
+    Harness h;
+    h.Load([&](engine::Scene& s) {
+      AddGround(s, {-40, -40}, {40, 40});
+      AddBox(s, "Wall", {wallX, 2, 0}, {20, 4, 4});
+    });
+    engine::NavWorld& nav = h.scene().System<engine::NavWorld>();
+    *reports = 0;
+    engine::PrepareJob job = nav.Prepare();
+    job([&](float) { ++*reports; });
+    return nav.PathLength({0, 0, -10}, {0, 0, 10}).value_or(-1.0f);
+  };
+  int reports = 0;
+  const float walk = load(1.5f, &reports);
+  EXPECT_EQ(reports, 1);
+  EXPECT_FLOAT_EQ(load(1.5f, &reports), walk);
+  EXPECT_GT(std::abs(load(2.5f, &reports) - walk), 0.01f) << "a moved wall is baked, not taken from the keep";
+
+  // Only the last few meshes are held.
+  engine::NavGeometry geometry;
+  geometry.surfaces.push_back(engine::NavBox::FromLocal(glm::mat4(1.0f), {0, -0.05f, 0}, {20, 0.1f, 20}));
+  const engine::NavBakeResult baked = engine::NavMeshBaker::Bake(geometry, {});
+  ASSERT_TRUE(baked.mesh);
+  const uint64_t key = engine::NavMeshCache::Key(geometry, {});
+  engine::NavMeshCache::Remember(key, *baked.mesh);
+  EXPECT_EQ(engine::NavMeshCache::Recall(key).outcome, engine::NavMeshCache::Outcome::Loaded);
+  EXPECT_EQ(engine::NavMeshCache::Recall(key + 1).outcome, engine::NavMeshCache::Outcome::Missing);
+  for (uint64_t other = 1; other <= 4; ++other) engine::NavMeshCache::Remember(key + other, *baked.mesh);
+  EXPECT_EQ(engine::NavMeshCache::Recall(key).outcome, engine::NavMeshCache::Outcome::Missing);
+  EXPECT_EQ(engine::NavMeshCache::Recall(key + 4).outcome, engine::NavMeshCache::Outcome::Loaded);
 }
 
 }  // namespace

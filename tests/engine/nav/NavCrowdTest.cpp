@@ -1,5 +1,6 @@
-// Walkers among walkers: two meeting head on pass each other, and two throngs crossing through one
-// street both get through, without walking through each other or standing locked.
+// Walkers among walkers: two meeting head on pass each other, two throngs crossing through one
+// street both get through, without walking through each other or standing locked, and a walker
+// whose line runs into walkers held in place goes round them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +122,90 @@ TEST(NavCrowdTest, TwoHundredWalkersCrossThroughOneStreetWithoutLockingUp) {
                             << s.at(i).z;
   }
   EXPECT_LT(s.DeepestOverlap(), 0.5f);
+}
+
+TEST(NavCrowdTest, AWalkerWhoseWayIsBarredByStandingWalkersGoesRound) {
+  // Held walkers (blast victims in the game) are rocks the mesh knows nothing of. Each case is a
+  // knot of them that the walker's straight line runs into, with no gap it fits through; the
+  // walker, as thin as they are, starts at `from` and is bound 20 m north.
+  struct Case {
+    const char* name;
+    glm::vec3 from;
+    std::vector<glm::vec2> held;  // x, z
+    bool block = false;           // a building east of x = 1.7, north of z = 0
+    std::vector<glm::vec2> standing = {};  // arrived where they are: they give way when shoved
+  };
+  std::vector<glm::vec2> row, pocket;
+  for (int i = 0; i <= 8; ++i) row.push_back({-1.6f + 0.4f * static_cast<float>(i), 0.0f});
+  // A pocket round the walker, open only to the south: away from where it goes.
+  for (int i = 0; i <= 10; ++i) {
+    const float a = 3.14159265f * static_cast<float>(i) / 10.0f;
+    pocket.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
+  }
+  const Case cases[] = {
+      {"a row across its way", {0.0f, 0.0f, -5.0f}, row},
+      {"a pocket open behind it", {0.0f, 0.0f, 0.0f}, pocket},
+      // As the knot at a crossing in the city: four fallen round the walker's spot.
+      {"four close round it", {0.10f, 0.0f, 0.14f}, {{0.07f, -0.53f}, {0.04f, 0.44f}, {0.28f, -0.16f}, {-0.20f, 0.22f}}},
+      // A row from a building's corner into the street, the walker's line along the wall.
+      {"a row out from a corner", {0.9f, 0.0f, -3.0f}, {{1.0f, -0.6f}, {0.7f, -0.6f}, {0.4f, -0.6f}, {0.1f, -0.6f}}, true},
+      // Penned in by two held and one that only stands, with no gap it fits through.
+      {"penned in, one of them only standing", {0.0f, 0.0f, 0.0f}, {{-0.11f, 0.27f}, {0.24f, 0.18f}}, false, {{-0.16f, -0.29f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h{5};
+    engine::NavAgent* walker = nullptr;
+    std::vector<engine::NavAgent*> held, standing;
+    h.Load([&](engine::Scene& s) {
+      AddGround(s, {-20, -20}, {20, 40});
+      if (c.block) AddBox(s, "Block", {6.7f, 2.0f, 5.0f}, {10.0f, 4.0f, 10.0f});
+      for (const glm::vec2& p : c.held) {
+        engine::Object& o = s.CreateObject("Held");
+        o.transform().setPosition({p.x, 0.0f, p.y});
+        held.push_back(&o.AddComponent<engine::NavAgent>());
+      }
+      for (const glm::vec2& p : c.standing) {
+        engine::Object& o = s.CreateObject("Standing");
+        o.transform().setPosition({p.x, 0.0f, p.y});
+        standing.push_back(&o.AddComponent<engine::NavAgent>());
+      }
+      engine::Object& o = s.CreateObject("Walker");
+      o.transform().setPosition(c.from);
+      walker = &o.AddComponent<engine::NavAgent>();
+    });
+    for (engine::NavAgent* a : held) {
+      a->setRadius(0.15f);
+      a->setStopped(true);
+    }
+    for (engine::NavAgent* a : standing) {
+      a->setRadius(0.15f);
+      a->SetDestination(a->object().transform().position() + glm::vec3(5.0f, 0.0f, 0.0f));
+      a->setStoppingDistance(10.0f);
+    }
+    walker->setRadius(0.15f);
+    walker->setSpeed(4.0f);
+    walker->setStoppingDistance(0.5f);
+    const glm::vec3 goal = c.from + glm::vec3(0.0f, 0.0f, 20.0f);
+    ASSERT_TRUE(walker->SetDestination(goal));
+    float still = 0.0f, longest = 0.0f;
+    glm::vec3 last = walker->object().transform().position();
+    int frames = 0;
+    for (; frames < 40 * 30 && walker->remainingDistance() > walker->stoppingDistance(); ++frames) {
+      h.Frames(1);
+      const glm::vec3 at = walker->object().transform().position();
+      still = glm::length(glm::vec2(at.x - last.x, at.z - last.z)) < 0.01f ? still + Harness::kFrame : 0.0f;
+      longest = std::max(longest, still);
+      last = at;
+    }
+    EXPECT_LE(walker->remainingDistance(), walker->stoppingDistance()) << "still " << walker->remainingDistance() << " m to go";
+    EXPECT_LT(longest, 3.0f) << "stood in place";
+    EXPECT_LT(static_cast<float>(frames) * Harness::kFrame, 15.0f);
+    for (size_t i = 0; i < held.size(); ++i) {
+      const glm::vec3 p = held[i]->object().transform().position();
+      EXPECT_LT(glm::length(glm::vec2(p.x, p.z) - c.held[i]), 0.05f) << "held walker " << i << " moved";
+    }
+  }
 }
 
 }  // namespace

@@ -196,4 +196,39 @@ TEST_F(UiSystemTest, WorldSpaceWidgetEventsReportTheCanvasCamera) {
   EXPECT_EQ(probe.calls, "du");
 }
 
+TEST(UiWidgetsTest, WidgetsComeInSceneOrderEachOnceWithTheirNearestCanvas) {
+  testing_support::Harness h;
+  Object *hud = nullptr, *nested = nullptr, *hidden = nullptr, *sign = nullptr, *gone = nullptr;
+  h.Load([&](engine::Scene& s) {
+    // Canvases added in another order than the scene's: a world panel under a figure that comes
+    // first, an overlay after it with a nested canvas, one hidden and one destroyed.
+    Object& figure = s.CreateObject("Figure");
+    hud = &s.CreateObject("Hud");
+    hud->AddComponent<engine::Canvas>();
+    s.CreateObject("A", hud).AddComponent<engine::RectTransform>();
+    nested = &s.CreateObject("Nested", hud);
+    nested->AddComponent<engine::Canvas>();
+    s.CreateObject("B", nested).AddComponent<engine::RectTransform>();
+    s.CreateObject("C", hud).AddComponent<engine::RectTransform>();
+    s.CreateObject("Loose").AddComponent<engine::RectTransform>();  // under no canvas
+    hidden = &s.CreateObject("Hidden");
+    hidden->AddComponent<engine::Canvas>();
+    s.CreateObject("D", hidden).AddComponent<engine::RectTransform>();
+    hidden->SetActive(false);
+    gone = &s.CreateObject("Gone");
+    gone->AddComponent<engine::Canvas>();
+    s.CreateObject("E", gone).AddComponent<engine::RectTransform>();
+    sign = &s.CreateObject("Sign", &figure);
+    sign->AddComponent<engine::Canvas>(engine::CanvasMode::WorldSpace);
+    s.CreateObject("F", sign).AddComponent<engine::RectTransform>();
+  });
+  h.scene().Destroy(*gone);
+  h.Frames(1);
+  std::string seen;
+  engine::UiSystem::ForEachWidget(h.scene(), [&](engine::RectTransform& rt, engine::Canvas& c) {
+    seen += rt.object().name() + "@" + c.object().name() + " ";
+  });
+  EXPECT_EQ(seen, "F@Sign A@Hud B@Nested C@Hud ");
+}
+
 }  // namespace
