@@ -52,7 +52,18 @@ int main(int argc, char** argv) {
   }
 
   const auto started = std::chrono::steady_clock::now();
-  const fs::path profile = fs::temp_directory_path() / ("dogwatch-soak-" + std::to_string(getpid()) + ".db");
+  // A folder of its own: the navmesh kept beside the profile must be this run's, not one that
+  // another run left in the temporary folder (a first mission that skips its bake grows memory
+  // differently).
+  const fs::path folder = fs::temp_directory_path() / ("dogwatch-soak-" + std::to_string(getpid()));
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder, ec);
+  const fs::path profile = folder / "profile.db";
+  const auto cleanUp = [&] {
+    stress::RemoveProfileFiles(profile);
+    fs::remove_all(folder, ec);
+  };
   long first = 0, last = 0;
   try {
     stress::StressGame game(1, profile, {});
@@ -80,10 +91,10 @@ int main(int argc, char** argv) {
     }
   } catch (const std::exception& e) {
     std::cerr << "dogwatch-soak: " << e.what() << "\n";
-    stress::RemoveProfileFiles(profile);
+    cleanUp();
     return 1;
   }
-  stress::RemoveProfileFiles(profile);
+  cleanUp();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const double growth = first > 0 ? 100.0 * static_cast<double>(last - first) / static_cast<double>(first) : 0.0;
   std::printf("soak: %ld missions in %.1f s; resident memory %+.2f %% after the first report\n", missions, seconds,
