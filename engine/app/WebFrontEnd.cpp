@@ -57,6 +57,10 @@ WebFrontEnd::WebFrontEnd(Engine& engine, int context) : engine_(engine), context
   UpdateSize();
   engine_.SetRenderHook([this](Scene& scene) {
     if (!renderer_ || skipDraw_) return;
+    // A live frame that built or switched to a scene has been long already: the canvas keeps its
+    // last picture, and the next frame draws, so the page never stands still for both at once.
+    if (liveFrame_ && drewOnce_ && engine_.scenes().builtSceneThisFrame()) return;
+    drewOnce_ = true;
     renderer_->Draw(scene, drawable_);
     drew_ = true;
   });
@@ -304,8 +308,10 @@ void WebFrontEnd::RunFrame() {
   lastFrameMs_ = now;
   keys_.Feed(engine_);
   drew_ = false;
+  liveFrame_ = true;
   engine_.Frame(static_cast<float>(deltaMs / 1000.0));
-  if (!drew_ && renderer_) renderer_->DrawEmpty(drawable_);
+  liveFrame_ = false;
+  if (!drew_ && !drewOnce_ && renderer_) renderer_->DrawEmpty(drawable_);
 }
 
 }  // namespace engine

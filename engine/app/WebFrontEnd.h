@@ -74,6 +74,8 @@ class WebFrontEnd : public FrontEnd {
   glm::vec2 cssSize_{0.0f};
   bool drew_ = false;
   bool skipDraw_ = false;  // a console wait's frame
+  bool liveFrame_ = false;  // inside RunFrame's engine frame
+  bool drewOnce_ = false;   // the canvas holds a picture of the game
   bool mouseDown_ = false;
   std::vector<int> fingers_;  // touch identifiers by pointer slot (pointer id = slot + 1); -1 free
   KeyPad keys_;

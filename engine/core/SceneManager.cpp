@@ -43,6 +43,7 @@ bool SceneManager::LoadScene(std::string_view name) {
 }
 
 std::unique_ptr<Scene> SceneManager::Build(std::string_view name) {
+  builtThisFrame_ = true;
   auto scene = std::make_unique<Scene>(engine_, std::string(name));
   builders_.find(name)->second(*scene);
   if (setup_) setup_(*scene);
@@ -164,6 +165,7 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene) {
 }
 
 bool SceneManager::ApplyPending() {
+  builtThisFrame_ = false;
   ReapRetired(false);
   if (!pendingName_.empty()) {
     // An immediate load wins over a background one still in flight.
@@ -188,6 +190,7 @@ bool SceneManager::ApplyPending() {
       DebugLog("Scene '" + bg->load->name_ + "' could not be prepared: " + bg->load->error_);
       return false;  // the running scene stays; the load reports the failure
     }
+    builtThisFrame_ = true;
     Activate(std::move(bg->scene));
     bg->load->progress_.store(1.0f);
     bg->load->done_.store(true);

@@ -84,6 +84,9 @@ class SceneManager {
   std::chrono::microseconds sliceBudget() const { return sliceBudget_; }
 
   Scene* active() const { return active_.get(); }
+  // Whether this frame built a scene or switched to one: a long frame, whose picture a front end
+  // may leave undrawn (the screen keeps the last one) so that the page or window answers sooner.
+  bool builtSceneThisFrame() const { return builtThisFrame_; }
   bool switchPending() const;
 
   // Engine side: called at the start of each frame. Returns true if the scene was replaced.
@@ -115,6 +118,7 @@ class SceneManager {
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   SceneBuilder setup_;
   bool waitForBackground_ = false;
+  bool builtThisFrame_ = false;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   bool prepareOnThreads_ = false;  // a build without threads cannot start one
 #else
