@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/SightBadges.h"
+
 namespace engine {
 
 class FontLibrary;
@@ -76,6 +78,8 @@ class Renderer {
   // steps), mapping the world to clip space.
   const glm::mat4& lastViewProjection() const;
   glm::ivec2 lastSize() const;
+  // Where the last frame put its badges at the screen's edge (pixels from the bottom left).
+  const std::vector<BadgePlace>& lastBadges() const;
   const RenderStats& stats() const;
   Lighting& lighting();
   FontLibrary& fonts();
