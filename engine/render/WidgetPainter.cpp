@@ -198,11 +198,18 @@ void WidgetPainter::PaintWorld(const std::vector<WidgetToPaint>& widgets, const 
     PaintWidget(*this, out, *w.rect, *w.canvas,
                 PixelsPerWorldUnit(camera, screen, w.rect->object().transform().position()));
   }
+  const Transform& eye = camera.object().transform();
+  const glm::vec3 right = eye.right(), up = eye.up();
   for (const TextToPaint& t : texts) {
     // Its font size says how finely the glyphs are baked; the character size how tall they stand.
     // The block sits on the object's origin as the alignment says (a box of no size).
     const float size = std::max(t.text->characterSize, 1e-6f);
-    PaintText(out, t.model, Rect{}, *t.text, size, t.text->fontSize / size, false);
+    // Text turned away from the camera (a spinning count half the time) would read mirrored: it
+    // is drawn from its other face instead, mirrored back across its upright.
+    const glm::vec3 x(t.model[0]), y(t.model[1]);
+    const bool mirrored = glm::dot(x, right) * glm::dot(y, up) - glm::dot(x, up) * glm::dot(y, right) < 0.0f;
+    const glm::mat4 model = mirrored ? glm::scale(t.model, glm::vec3(-1.0f, 1.0f, 1.0f)) : t.model;
+    PaintText(out, model, Rect{}, *t.text, size, t.text->fontSize / size, false);
   }
 }
 
