@@ -670,7 +670,8 @@ void Renderer::Impl::DrawCamera(const DrawnCamera& drawn, bool main, glm::ivec2 
     }
     glm::vec4 colour = item.renderer->colour;
     if (item.blocker >= 0) colour.a *= 1.0f - (1.0f - SeeThrough::kFadedAlpha) * blockers[size_t(item.blocker)].mark->fade;
-    batcher.Add(item.renderer->mesh, item.model, colour, item.renderer->emissive, glm::dot(item.centre - eye, forward));
+    batcher.Add(item.renderer->mesh, item.model, colour, item.renderer->emissive, glm::dot(item.centre - eye, forward),
+                item.radius);
   }
   batcher.Build();
   stats.instances += static_cast<int>(batcher.instances().size());
