@@ -681,6 +681,7 @@ void Renderer::Impl::DrawCamera(const DrawnCamera& drawn, bool main, glm::ivec2 
   glUseProgram(meshProgram->id());
   glUniformMatrix4fv(meshProgram->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(meshProgram->Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
+  glUniform3fv(meshProgram->Uniform("uCameraForward"), 1, glm::value_ptr(forward));
   glUniform3fv(meshProgram->Uniform("uSunDirection"), 1, glm::value_ptr(sun));
   glUniform3fv(meshProgram->Uniform("uSunColour"), 1, glm::value_ptr(l.sunColour));
   glUniform3fv(meshProgram->Uniform("uSkyAmbient"), 1, glm::value_ptr(l.skyAmbient));
@@ -736,6 +737,7 @@ void Renderer::Impl::DrawCamera(const DrawnCamera& drawn, bool main, glm::ivec2 
     glUseProgram(shadowProgram->id());
     glUniformMatrix4fv(shadowProgram->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(shadowProgram->Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
+    glUniform3fv(shadowProgram->Uniform("uCameraForward"), 1, glm::value_ptr(forward));
     glUniform2f(shadowProgram->Uniform("uFogRange"), l.fogStart, std::max(l.fogEnd, l.fogStart + 1.0f));
     glBindVertexArray(shadowVao.id());
     Stream(visibleShadows.data(), visibleShadows.size() * sizeof(ShadowDisc));

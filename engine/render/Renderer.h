@@ -38,7 +38,7 @@ struct Lighting {
   glm::vec3 sunColour{0.5f, 0.48f, 0.44f};
   glm::vec3 skyAmbient{0.58f, 0.6f, 0.64f};
   glm::vec3 groundAmbient{0.36f, 0.34f, 0.32f};
-  // Distance from the camera where fog begins and where everything is the sky's colour.
+  // Depth along the camera's view where fog begins and where everything is the sky's colour.
   float fogStart = 70.0f;
   float fogEnd = 190.0f;
 };
