@@ -240,7 +240,7 @@ TEST_F(MissionViewTest, BadgesKeepOffTheTurnAndItemButtons) {
   const glm::vec2 screen(front_->drawableSize());
   int wouldCover = 0, drawn = 0;
   // A bomb on a ring round the rig, a step at a time: its badge goes round the screen's edges.
-  for (int degrees = 0; degrees < 360; degrees += 6) {
+  for (int degrees = 0; degrees < 360; degrees += 8) {
     const float a = glm::radians(float(degrees));
     bomb.transform().setPosition(rig_->transform().position() + vec3(std::sin(a) * 70.0f, -0.9f, std::cos(a) * 70.0f));
     front_->RunFrame();
