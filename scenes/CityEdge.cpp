@@ -122,9 +122,13 @@ engine::Object& BuildCityEdge(engine::Scene& scene, const CityBounds& k) {
   const float west = k.minX - kReach, east = k.maxX + kReach, south = k.minZ - kReach, north = k.maxZ + kReach;
   const float wall = kWallThickness;
 
-  // Streets under all of it, just below the city's own ground where the two meet.
-  Box(edge, "OuterGround", {(west + east) / 2, -0.12f, (south + north) / 2}, {east - west, 0.2f, north - south},
-      {0.32f, 0.33f, 0.37f, 1});
+  // Streets under the town outside, east and south of the wall: only there, for every layer of
+  // ground under another costs the rasteriser its pixels again wherever it is in view.
+  const vec4 street{0.32f, 0.33f, 0.37f, 1};
+  Box(edge, "OuterGround", {(k.maxX + wall + east) / 2, -0.12f, (k.minZ - wall + k.maxZ + wall) / 2},
+      {east - k.maxX - wall, 0.2f, k.maxZ - k.minZ + 2 * wall}, street);
+  Box(edge, "OuterGround", {(k.minX - wall + east) / 2, -0.12f, (south + k.minZ - wall) / 2},
+      {east - k.minX + wall, 0.2f, k.minZ - wall - south}, street);
 
   // North: the harbour, from the quay out to the fog, with a few moored boats.
   Box(edge, "Harbour", {(west + east) / 2, 0.01f, (k.maxZ + wall + north) / 2},

@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sight.h"
 #include "engine/ui/ScreenAnchor.h"
 #include "engine/ui/TextMesh.h"
 #include "scenes/UiBuilder.h"
@@ -47,7 +48,10 @@ engine::Object& TurnButton(engine::Object& camera, const char* name, glm::vec3 a
   using engine::Mesh;
   engine::Object& b = camera.scene().CreateObject(name, &camera);
   b.transform().setLocalPosition(at);
-  b.AddComponent<engine::BoxCollider>().size = {0.55f, 0.55f, 0.1f};
+  auto& solid = b.AddComponent<engine::BoxCollider>();
+  solid.size = {0.55f, 0.55f, 0.1f};
+  // The badges at the screen's edge stay off the button, where a thumb presses it.
+  b.AddComponent<engine::BadgeKeepOut>(solid.center, solid.size);
   MeshPart(b, "Disc", Mesh::Cylinder(), {0.15f, 0.2f, 0.3f, 0.85f}, {0, 0, 0.02f}, {0.5f, 0.02f, 0.5f})
       .transform()
       .setLocalEulerAngles({90, 0, 0});

@@ -5,6 +5,7 @@
 #include "ads/FailPopUpClick.h"
 #include "control/CameraMoveControl.h"
 #include "dog/FindBadCitizen.h"
+#include "engine/render/Sight.h"
 #include "engine/ui/Image.h"
 #include "menu/PopUpClick.h"
 #include "play/GameManager.h"
@@ -39,6 +40,7 @@ engine::Object& ItemButton(engine::Object& canvas, const std::string& name, floa
   count = &ui::Text(item, name + "Count", {{124, 40}, {96, -20}, a::kLeft}, "0", kCountSize, c::kGold,
                     HorizontalAlign::Left);
   count->bold = true;
+  item.AddComponent<engine::BadgeKeepOut>();  // badges at the screen's edge stay off the button
   return item;
 }
 }  // namespace
@@ -90,6 +92,7 @@ HudFrame BuildHudFrame(engine::Object& canvas, const std::array<const char*, 4>&
   stick.AddComponent<engine::Image>("StickPad", vec4(1, 1, 1, 0.55f));
   ui::Panel(stick, "Knob", {{96, 96}, {0, 0}}, vec4(1, 1, 1, 0.95f), "StickKnob").raycastTarget = false;
   f.joystick = &stick.AddComponent<CameraMoveControl>();
+  stick.AddComponent<engine::BadgeKeepOut>();
 
   // Bottom right, one above the other, clear of the turn buttons: the items.
   const float step = hud::kItemSize.y + hud::kItemGap;
@@ -119,6 +122,7 @@ Hud BuildPlayHud(engine::Scene& scene, GameManager& gm) {
       ui::Panel(canvas, "TimeUpBonusItem", {{150, 150}, {-40, 40}, a::kRight}, c::kGold, "TimeBonus").object();
   ui::Text(bonus, "TimeUpBonusTxt", {{150, 60}, {0, 0}}, "+15 s", 40, c::kInk).bold = true;
   bonus.AddComponent<TimeUpClick>();
+  bonus.AddComponent<engine::BadgeKeepOut>();
   bonus.SetActive(false);
   gm.TimeUpBonusItem = &bonus;
 

@@ -16,11 +16,11 @@ void InstanceBatcher::Clear() {
 }
 
 void InstanceBatcher::Add(std::shared_ptr<const Mesh> mesh, const glm::mat4& model, const glm::vec4& colour,
-                          bool emissive, float viewDepth) {
+                          bool emissive, float viewDepth, float reach) {
   if (!mesh || mesh->indices().empty()) return;
   const bool transparent = colour.a < kOpaqueAlpha;
-  entries_.push_back(
-      Entry{std::move(mesh), InstanceData{model, colour, {emissive ? 1.0f : 0.0f, 0, 0, 0}}, viewDepth, transparent});
+  entries_.push_back(Entry{std::move(mesh), InstanceData{model, colour, {emissive ? 1.0f : 0.0f, 0, 0, 0}},
+                           transparent ? viewDepth : viewDepth + reach, transparent});
 }
 
 void InstanceBatcher::Build() {

@@ -29,12 +29,15 @@ struct InstanceBatch {
 class InstanceBatcher {
  public:
   void Clear();
-  // `viewDepth` is the distance along the camera's view axis (orders see-through copies).
+  // `viewDepth` is the distance of the copy's middle along the camera's view axis, `reach` how far
+  // the copy extends round its middle.
   void Add(std::shared_ptr<const Mesh> mesh, const glm::mat4& model, const glm::vec4& colour, bool emissive,
-           float viewDepth);
-  // One batch per mesh and kind: every solid batch first, its copies near to far (the depth test
-  // then spares what they hide), then the see-through ones (alpha below one) with their copies far
-  // to near, so that they blend over each other correctly. Equal depths keep the order of Add.
+           float viewDepth, float reach = 0.0f);
+  // One batch per mesh and kind: every solid batch first, its copies near to far by their far
+  // side (the depth test then spares what they hide, and a slab under everything, the ground,
+  // comes after what stands on it), then the see-through ones (alpha below one) with their copies
+  // far to near by their middles, so that they blend over each other correctly. Equal depths keep
+  // the order of Add.
   void Build();
 
   const std::vector<InstanceBatch>& batches() const { return batches_; }

@@ -31,6 +31,9 @@
 #include "engine/render/Sight.h"
 #include "engine/render/SightBadges.h"
 #include "engine/render/WidgetPainter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextMesh.h"
 
 namespace engine {
 namespace {
@@ -70,6 +73,17 @@ struct WorldItem {
 struct Blocker {
   const SeeThrough* mark;
   glm::mat4 toLocal;  // world to the box's object space
+  glm::vec3 centre;   // the box's middle in the world, and a sphere round it
+  float radius;
+};
+
+// An object on the renderer's walk down the scene, with what it takes from its parent.
+struct WalkFrame {
+  Object* object;
+  glm::mat4 parent;
+  glm::vec3 shift;  // how far the parent is drawn from where it stands (between physics steps)
+  int blocker;      // the see-through solid above, or -1
+  Canvas* canvas;   // the nearest canvas above, or nullptr
 };
 
 // A camera as drawn: shifted with the body it follows, between two physics steps.
@@ -155,6 +169,21 @@ struct ShadowDisc {
   glm::vec4 shade;  // x: opacity
 };
 
+// The screen rectangle (pixels from the bottom left) round a unit box placed by `toClip`;
+// nothing when part of it is behind the camera.
+std::optional<Rect> ScreenArea(const glm::mat4& toClip, glm::vec2 screen) {
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec4 corner(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1.0f);
+    const glm::vec4 clip = toClip * corner;
+    if (clip.w <= 1e-4f) return std::nullopt;
+    const glm::vec2 at = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+    lo = glm::min(lo, at);
+    hi = glm::max(hi, at);
+  }
+  return Rect{lo, hi - lo};
+}
+
 float MaxScale(const glm::mat4& m) {
   return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
@@ -195,6 +224,24 @@ struct Renderer::Impl {
   std::vector<Blocker> blockers;
   std::vector<SightMark> sights;
   std::vector<char> blocked;
+  // A see-through solid inside the view, with the eye and the margin in its box's units.
+  struct Near {
+    size_t index;
+    glm::vec3 eye;
+    glm::vec3 margin;
+  };
+  std::vector<Near> inView;
+  std::vector<WidgetToPaint> widgets;
+  std::vector<TextToPaint> texts;
+  std::vector<Rect> keepOut;             // screen areas the badges keep off
+  std::vector<glm::mat4> keepOutBoxes;   // the same for controls in the world, unit boxes placed
+  std::vector<BadgePlace> badges;        // where the last frame put them
+  // What kind of part a component is to the renderer, by its exact type.
+  enum class Part : uint8_t { None, Mesh, Blocker, Sight, Shadow, Camera, Body, DrawnWith, Widget, Canvas, Text, KeepOut };
+  std::unordered_map<const std::type_info*, Part> parts;
+  Part PartOf(const Component& c);
+  std::vector<WalkFrame> walkStack;
+  std::vector<std::pair<Component*, Part>> walkParts;
   glm::mat4 mainViewProjection{1.0f};
   Lighting lighting;
   RenderStats stats;
@@ -212,7 +259,7 @@ struct Renderer::Impl {
   GLuint TextureFor(const QuadTexture& t);
   void Collect(Scene& scene);
   void DrawFrame(Scene& scene, glm::ivec2 drawable);
-  void DrawCamera(Scene& scene, const DrawnCamera& drawn, bool main, glm::ivec2 drawable);
+  void DrawCamera(const DrawnCamera& drawn, bool main, glm::ivec2 drawable);
   // Fades the solids in the way of what is kept in sight, as seen from `eye`.
   void UpdateFades(const Frustum& frustum, glm::vec3 eye);
   void DrawQuads(const glm::mat4& projection, bool depthTest);
@@ -387,71 +434,139 @@ GLuint Renderer::Impl::TextureFor(const QuadTexture& t) {
   return id;
 }
 
+Renderer::Impl::Part Renderer::Impl::PartOf(const Component& c) {
+  // Each kind of component is sorted once: this runs for every component of the scene each frame.
+  const std::type_info* type = &typeid(c);
+  if (auto it = parts.find(type); it != parts.end()) return it->second;
+  Part part = Part::None;
+  if (dynamic_cast<const MeshRenderer*>(&c)) part = Part::Mesh;
+  else if (dynamic_cast<const SeeThrough*>(&c)) part = Part::Blocker;
+  else if (dynamic_cast<const KeepInSight*>(&c)) part = Part::Sight;
+  else if (dynamic_cast<const BlobShadow*>(&c)) part = Part::Shadow;
+  else if (dynamic_cast<const Camera*>(&c)) part = Part::Camera;
+  else if (dynamic_cast<const RigidBody*>(&c)) part = Part::Body;
+  else if (dynamic_cast<const DrawnWith*>(&c)) part = Part::DrawnWith;
+  else if (dynamic_cast<const RectTransform*>(&c)) part = Part::Widget;
+  else if (dynamic_cast<const Canvas*>(&c)) part = Part::Canvas;
+  else if (dynamic_cast<const TextMesh*>(&c)) part = Part::Text;
+  else if (dynamic_cast<const BadgeKeepOut*>(&c)) part = Part::KeepOut;
+  parts.emplace(type, part);
+  return part;
+}
+
 void Renderer::Impl::Collect(Scene& scene) {
   items.clear();
   shadows.clear();
   cameras.clear();
   blockers.clear();
   sights.clear();
+  widgets.clear();
+  texts.clear();
+  keepOut.clear();
+  keepOutBoxes.clear();
   const float blend = scene.engine().time().physicsBlend();
-  // One walk down the tree, each object's placement from its parent's: no object is placed twice.
-  struct Frame {
-    Object* object;
-    glm::mat4 parent;
-    glm::vec3 shift;  // how far the parent is drawn from where it stands (between physics steps)
-    int blocker;
-  };
-  std::vector<Frame> stack;
+  // One walk down the tree, each object's placement from its parent's: no object is placed twice,
+  // and everything a frame draws is gathered here (widgets and 3D text too).
+  std::vector<WalkFrame>& stack = walkStack;
+  stack.clear();
   for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it)
-    stack.push_back({it->get(), glm::mat4(1.0f), glm::vec3(0.0f), -1});
+    stack.push_back({it->get(), glm::mat4(1.0f), glm::vec3(0.0f), -1, nullptr});
+  std::vector<std::pair<Component*, Part>>& found = walkParts;
   while (!stack.empty()) {
-    Frame f = stack.back();
+    WalkFrame f = stack.back();
     stack.pop_back();
     Object& o = *f.object;
     if (!o.activeSelf()) continue;
     const Transform& t = o.transform();
     glm::mat4 model =
         glm::scale(glm::translate(f.parent, t.localPosition()) * glm::mat4_cast(t.localRotation()), t.localScale());
+    found.clear();
     // A moving body is drawn between its last two steps; what is drawn with it follows.
     const RigidBody* body = nullptr;
+    const DrawnWith* with = nullptr;
     for (const auto& c : o.components()) {
-      // By exact type: this runs for every component of the scene, and neither class has kin.
       if (!c->alive()) continue;
-      const Component& component = *c;
-      const std::type_info& type = typeid(component);
-      if (type == typeid(RigidBody)) body = static_cast<const RigidBody*>(c.get());
-      if (type == typeid(DrawnWith) && !body) body = static_cast<const DrawnWith*>(c.get())->body.get();
+      const Part part = PartOf(*c);
+      if (part == Part::None) continue;
+      found.emplace_back(c.get(), part);
+      if (part == Part::Body && !body) body = static_cast<const RigidBody*>(c.get());
+      if (part == Part::DrawnWith && !with) with = static_cast<const DrawnWith*>(c.get());
     }
+    if (!body && with) body = with->body.get();
     if (body && body->object().activeInHierarchy()) {
       const glm::vec3 shift = body->DrawnPosition(blend) - body->object().transform().position();
       model = glm::translate(glm::mat4(1.0f), shift - f.shift) * model;
       f.shift = shift;
     }
-    for (const auto& c : o.components()) {
-      if (!c->alive()) continue;
-      if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
-        if (!mr->visible || !mr->mesh || mr->colour.a <= 0.0f) continue;
-        items.push_back(
-            WorldItem{mr, model, glm::vec3(model[3]), mr->mesh->boundingRadius() * MaxScale(model), f.blocker});
-      } else if (auto* see = dynamic_cast<const SeeThrough*>(c.get())) {
-        const glm::mat4 box = glm::scale(glm::translate(model, see->centre), see->size);
-        blockers.push_back({see, glm::inverse(box)});
-        f.blocker = static_cast<int>(blockers.size()) - 1;
-      } else if (auto* mark = dynamic_cast<const KeepInSight*>(c.get())) {
-        if (mark->on) sights.push_back(SightMarkOf(o, *mark, glm::vec3(model[3]) + glm::vec3(0, mark->height, 0)));
-      } else if (auto* blob = dynamic_cast<const BlobShadow*>(c.get())) {
-        const float height = model[3].y - blob->groundHeight;
-        const float fade = std::clamp(1.0f - height / BlobShadow::kFadeHeight, 0.0f, 1.0f);
-        if (fade > 0.0f && blob->radius > 0.0f && blob->opacity > 0.0f) {
-          shadows.push_back({glm::vec4(model[3].x, blob->groundHeight + kShadowLift, model[3].z, blob->radius),
-                             glm::vec4(std::min(blob->opacity, 1.0f) * fade, 0, 0, 0)});
+    RectTransform* widget = nullptr;
+    Canvas* canvasHere = nullptr;
+    const TextMesh* text = nullptr;
+    const BadgeKeepOut* keep = nullptr;
+    for (const auto& [c, part] : found) {
+      switch (part) {
+        case Part::Mesh: {
+          const auto* mr = static_cast<const MeshRenderer*>(c);
+          if (!mr->visible || !mr->mesh || mr->colour.a <= 0.0f) break;
+          items.push_back(
+              WorldItem{mr, model, glm::vec3(model[3]), mr->mesh->boundingRadius() * MaxScale(model), f.blocker});
+          break;
         }
-      } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-        cameras.push_back({cam, f.shift});
+        case Part::Blocker: {
+          const auto* see = static_cast<const SeeThrough*>(c);
+          const glm::mat4 box = glm::scale(glm::translate(model, see->centre), see->size);
+          const float radius =
+              0.5f * std::sqrt(glm::dot(glm::vec3(box[0]), glm::vec3(box[0])) + glm::dot(glm::vec3(box[1]), glm::vec3(box[1])) +
+                               glm::dot(glm::vec3(box[2]), glm::vec3(box[2])));
+          blockers.push_back({see, glm::inverse(box), glm::vec3(box[3]), radius});
+          f.blocker = static_cast<int>(blockers.size()) - 1;
+          break;
+        }
+        case Part::Sight: {
+          const auto* mark = static_cast<const KeepInSight*>(c);
+          if (mark->on) sights.push_back(SightMarkOf(o, *mark, glm::vec3(model[3]) + glm::vec3(0, mark->height, 0)));
+          break;
+        }
+        case Part::Shadow: {
+          const auto* blob = static_cast<const BlobShadow*>(c);
+          const float height = model[3].y - blob->groundHeight;
+          const float fade = std::clamp(1.0f - height / BlobShadow::kFadeHeight, 0.0f, 1.0f);
+          if (fade > 0.0f && blob->radius > 0.0f && blob->opacity > 0.0f) {
+            shadows.push_back({glm::vec4(model[3].x, blob->groundHeight + kShadowLift, model[3].z, blob->radius),
+                               glm::vec4(std::min(blob->opacity, 1.0f) * fade, 0, 0, 0)});
+          }
+          break;
+        }
+        case Part::Camera:
+          cameras.push_back({static_cast<Camera*>(c), f.shift});
+          break;
+        case Part::Widget:
+          if (!widget) widget = static_cast<RectTransform*>(c);
+          break;
+        case Part::Canvas:
+          if (!canvasHere) canvasHere = static_cast<Canvas*>(c);
+          break;
+        case Part::Text:
+          if (!text) text = static_cast<const TextMesh*>(c);
+          break;
+        case Part::KeepOut:
+          if (!keep) keep = static_cast<const BadgeKeepOut*>(c);
+          break;
+        default:
+          break;
+      }
+    }
+    if (canvasHere) f.canvas = canvasHere;
+    if (widget && f.canvas) widgets.push_back({widget, f.canvas});
+    if (text && !text->text().empty()) texts.push_back({text, model});
+    if (keep) {
+      if (widget) {
+        if (f.canvas) keepOut.push_back(widget->screenRect());
+      } else {
+        keepOutBoxes.push_back(glm::scale(glm::translate(model, keep->centre), keep->size));
       }
     }
     for (auto it = o.children().rbegin(); it != o.children().rend(); ++it)
-      stack.push_back({it->get(), model, f.shift, f.blocker});
+      stack.push_back({it->get(), model, f.shift, f.blocker, f.canvas});
   }
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const DrawnCamera& a, const DrawnCamera& b) { return a.camera->depth < b.camera->depth; });
@@ -459,17 +574,26 @@ void Renderer::Impl::Collect(Scene& scene) {
 
 void Renderer::Impl::UpdateFades(const Frustum& frustum, glm::vec3 eye) {
   blocked.assign(blockers.size(), 0);
+  // A solid can stand in the way of a point in the view only where the view is: the line from the
+  // eye to it lies wholly inside.
+  inView.clear();
+  for (size_t i = 0; i < blockers.size(); ++i) {
+    const Blocker& b = blockers[i];
+    if (!frustum.MayContain(b.centre, b.radius)) continue;
+    Near n;
+    n.index = i;
+    n.eye = glm::vec3(b.toLocal * glm::vec4(eye, 1.0f));
+    // The margin in the box's own units: the box is the unit cube there.
+    for (int r = 0; r < 3; ++r)
+      n.margin[r] = kSightMargin * glm::length(glm::vec3(b.toLocal[0][r], b.toLocal[1][r], b.toLocal[2][r]));
+    inView.push_back(n);
+  }
   for (const SightMark& s : sights) {
     if (!frustum.MayContain(s.at, 0.0f)) continue;
-    for (size_t i = 0; i < blockers.size(); ++i) {
-      if (blocked[i]) continue;
-      const Blocker& b = blockers[i];
-      const glm::vec3 a = glm::vec3(b.toLocal * glm::vec4(eye, 1.0f));
-      const glm::vec3 z = glm::vec3(b.toLocal * glm::vec4(s.at, 1.0f));
-      // The margin in the box's own units: the box is the unit cube there.
-      glm::vec3 m;
-      for (int r = 0; r < 3; ++r) m[r] = kSightMargin * glm::length(glm::vec3(b.toLocal[0][r], b.toLocal[1][r], b.toLocal[2][r]));
-      if (SegmentHits(a, z, glm::vec3(-0.5f) - m, glm::vec3(0.5f) + m, kSightEnd)) blocked[i] = 1;
+    for (const Near& n : inView) {
+      if (blocked[n.index]) continue;
+      const glm::vec3 z = glm::vec3(blockers[n.index].toLocal * glm::vec4(s.at, 1.0f));
+      if (SegmentHits(n.eye, z, glm::vec3(-0.5f) - n.margin, glm::vec3(0.5f) + n.margin, kSightEnd)) blocked[n.index] = 1;
     }
   }
   for (size_t i = 0; i < blockers.size(); ++i) {
@@ -527,7 +651,7 @@ void Renderer::Impl::DrawQuads(const glm::mat4& projection, bool depthTest) {
   glBindVertexArray(0);
 }
 
-void Renderer::Impl::DrawCamera(Scene& scene, const DrawnCamera& drawn, bool main, glm::ivec2 drawable) {
+void Renderer::Impl::DrawCamera(const DrawnCamera& drawn, bool main, glm::ivec2 drawable) {
   const Camera& camera = *drawn.camera;
   const glm::vec2 screen(drawable);
   const glm::mat4 viewProjection =
@@ -557,7 +681,8 @@ void Renderer::Impl::DrawCamera(Scene& scene, const DrawnCamera& drawn, bool mai
     }
     glm::vec4 colour = item.renderer->colour;
     if (item.blocker >= 0) colour.a *= 1.0f - (1.0f - SeeThrough::kFadedAlpha) * blockers[size_t(item.blocker)].mark->fade;
-    batcher.Add(item.renderer->mesh, item.model, colour, item.renderer->emissive, glm::dot(item.centre - eye, forward));
+    batcher.Add(item.renderer->mesh, item.model, colour, item.renderer->emissive, glm::dot(item.centre - eye, forward),
+                item.radius);
   }
   batcher.Build();
   stats.instances += static_cast<int>(batcher.instances().size());
@@ -567,6 +692,7 @@ void Renderer::Impl::DrawCamera(Scene& scene, const DrawnCamera& drawn, bool mai
   glUseProgram(meshProgram->id());
   glUniformMatrix4fv(meshProgram->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(meshProgram->Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
+  glUniform3fv(meshProgram->Uniform("uCameraForward"), 1, glm::value_ptr(forward));
   glUniform3fv(meshProgram->Uniform("uSunDirection"), 1, glm::value_ptr(sun));
   glUniform3fv(meshProgram->Uniform("uSunColour"), 1, glm::value_ptr(l.sunColour));
   glUniform3fv(meshProgram->Uniform("uSkyAmbient"), 1, glm::value_ptr(l.skyAmbient));
@@ -622,6 +748,7 @@ void Renderer::Impl::DrawCamera(Scene& scene, const DrawnCamera& drawn, bool mai
     glUseProgram(shadowProgram->id());
     glUniformMatrix4fv(shadowProgram->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(shadowProgram->Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
+    glUniform3fv(shadowProgram->Uniform("uCameraForward"), 1, glm::value_ptr(forward));
     glUniform2f(shadowProgram->Uniform("uFogRange"), l.fogStart, std::max(l.fogEnd, l.fogStart + 1.0f));
     glBindVertexArray(shadowVao.id());
     Stream(visibleShadows.data(), visibleShadows.size() * sizeof(ShadowDisc));
@@ -656,7 +783,7 @@ void Renderer::Impl::DrawCamera(Scene& scene, const DrawnCamera& drawn, bool mai
   }
 
   quads.Clear();
-  painter.PaintWorld(scene, camera, screen, quads);
+  painter.PaintWorld(widgets, texts, camera, screen, quads);
   DrawQuads(viewProjection, true);
   glDepthMask(GL_TRUE);
 }
@@ -666,22 +793,28 @@ void Renderer::Impl::DrawFrame(Scene& scene, glm::ivec2 drawable) {
   size = drawable;
   glViewport(0, 0, drawable.x, drawable.y);
   Collect(scene);
+  badges.clear();
   if (cameras.empty()) {
     glClearColor(kEmptyColour.r, kEmptyColour.g, kEmptyColour.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (size_t i = 0; i < cameras.size(); ++i) {
-    DrawCamera(scene, cameras[i], i == 0, drawable);
+    DrawCamera(cameras[i], i == 0, drawable);
     ++stats.cameras;
   }
   quads.Clear();
   if (!cameras.empty()) {
     const Camera& main = *cameras.front().camera;
     const glm::vec3 eye = main.object().transform().position() + cameras.front().shift;
-    stats.badges = PaintSightBadges(sights, mainViewProjection, eye, glm::vec2(drawable), painter, quads);
+    // The controls standing in the world keep the badges off where the camera shows them.
+    for (const glm::mat4& box : keepOutBoxes) {
+      if (const auto area = ScreenArea(mainViewProjection * box, glm::vec2(drawable))) keepOut.push_back(*area);
+    }
+    badges = PaintSightBadges(sights, mainViewProjection, eye, glm::vec2(drawable), keepOut, painter, quads);
+    stats.badges = static_cast<int>(badges.size());
   }
-  painter.PaintOverlays(scene, quads);
+  painter.PaintOverlays(widgets, quads);
   adPainter.Paint(scene, glm::vec2(drawable), quads);
   if (paused) pausePainter.Paint(glm::vec2(drawable), quads);
   // A widget turned about x or y (a spinning timer picture) reaches out of the screen's plane: the
@@ -784,6 +917,7 @@ bool Renderer::pausePanel() const { return impl_->paused; }
 bool Renderer::hasFrame() const { return impl_->drewFrame; }
 const glm::mat4& Renderer::lastViewProjection() const { return impl_->mainViewProjection; }
 glm::ivec2 Renderer::lastSize() const { return impl_->size; }
+const std::vector<BadgePlace>& Renderer::lastBadges() const { return impl_->badges; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 Lighting& Renderer::lighting() { return impl_->lighting; }
 FontLibrary& Renderer::fonts() { return impl_->fonts; }

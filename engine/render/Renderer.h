@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/SightBadges.h"
+
 namespace engine {
 
 class FontLibrary;
@@ -36,7 +38,7 @@ struct Lighting {
   glm::vec3 sunColour{0.5f, 0.48f, 0.44f};
   glm::vec3 skyAmbient{0.58f, 0.6f, 0.64f};
   glm::vec3 groundAmbient{0.36f, 0.34f, 0.32f};
-  // Distance from the camera where fog begins and where everything is the sky's colour.
+  // Depth along the camera's view where fog begins and where everything is the sky's colour.
   float fogStart = 70.0f;
   float fogEnd = 190.0f;
 };
@@ -76,6 +78,8 @@ class Renderer {
   // steps), mapping the world to clip space.
   const glm::mat4& lastViewProjection() const;
   glm::ivec2 lastSize() const;
+  // Where the last frame put its badges at the screen's edge (pixels from the bottom left).
+  const std::vector<BadgePlace>& lastBadges() const;
   const RenderStats& stats() const;
   Lighting& lighting();
   FontLibrary& fonts();

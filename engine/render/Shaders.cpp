@@ -13,12 +13,13 @@ layout(location = 6) in vec4 aColour;
 layout(location = 7) in vec4 aParams;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 out vec4 vColour;
-out vec3 vWorld;
+out float vFogDepth;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -30,21 +31,21 @@ void main() {
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 lit = aColour.rgb * (ambient + uSunColour * sun);
   vColour = vec4(mix(lit, aColour.rgb, aParams.x), aColour.a);
-  vWorld = world.xyz;
+  // Fog by the depth along the view: it varies linearly over a triangle, so even the ground's few
+  // large triangles carry it exactly per vertex, and each pixel only reads it.
+  vFogDepth = dot(world.xyz - uCameraPosition, uCameraForward);
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
 in vec4 vColour;
-in vec3 vWorld;
-uniform vec3 uCameraPosition;
+in float vFogDepth;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 out vec4 fragColour;
 void main() {
-  // Fog per pixel: the ground is a few large triangles.
-  float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
+  float fog = smoothstep(uFogRange.x, uFogRange.y, vFogDepth);
   fragColour = vec4(mix(vColour.rgb, uFogColour, fog), vColour.a);
 }
 )";
@@ -54,14 +55,16 @@ layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aDisc;
 layout(location = 2) in vec4 aShade;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
 out vec2 vLocal;
 out float vOpacity;
-out vec3 vWorld;
+out float vFogDepth;
 void main() {
   vec3 world = aDisc.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aDisc.w;
   vLocal = aCorner;
   vOpacity = aShade.x;
-  vWorld = world;
+  vFogDepth = dot(world - uCameraPosition, uCameraForward);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -69,13 +72,12 @@ void main() {
 const char* const kShadowFragment = R"(
 in vec2 vLocal;
 in float vOpacity;
-in vec3 vWorld;
-uniform vec3 uCameraPosition;
+in float vFogDepth;
 uniform vec2 uFogRange;
 out vec4 fragColour;
 void main() {
   float d = length(vLocal);
-  float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
+  float fog = smoothstep(uFogRange.x, uFogRange.y, vFogDepth);
   float a = vOpacity * (1.0 - smoothstep(0.35, 1.0, d)) * (1.0 - fog);
   fragColour = vec4(0.05, 0.06, 0.1, a);
 }

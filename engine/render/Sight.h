@@ -6,6 +6,9 @@
 //   edge points to it.
 // - SeeThrough marks a solid (a building) with the box it fills in its object's space; all meshes
 //   under that object fade together while it is in the way, and come back when it is not.
+// - BadgeKeepOut marks a control on the screen that the badges stay off: a widget's own
+//   rectangle, or for a control standing in the world (a turn button before the camera) the box
+//   it fills in its object's space, as the camera shows it.
 // - DrawnWith draws its object (and everything under it) where a rigid body is drawn: the follow
 //   camera goes with the blended position of the body it follows, so the two never judder apart.
 #pragma once
@@ -20,7 +23,6 @@
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
-
 
 class KeepInSight : public Cloneable<KeepInSight> {
  public:
@@ -47,6 +49,17 @@ class SeeThrough : public Cloneable<SeeThrough> {
 
   // The renderer's: 0 drawn solid, 1 fully faded; eased from frame to frame.
   mutable float fade = 0.0f;
+};
+
+class BadgeKeepOut : public Cloneable<BadgeKeepOut> {
+ public:
+  BadgeKeepOut() = default;
+  // For an object in the world: the box it fills in its object's space. A widget's rectangle
+  // is its own and needs no box.
+  BadgeKeepOut(glm::vec3 boxCentre, glm::vec3 boxSize) : centre(boxCentre), size(boxSize) {}
+
+  glm::vec3 centre{0.0f};
+  glm::vec3 size{1.0f};
 };
 
 class DrawnWith : public Cloneable<DrawnWith> {

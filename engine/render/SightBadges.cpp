@@ -22,6 +22,16 @@ constexpr float kFullSizeWithin = 60.0f;
 constexpr float kLeastSizeAt = 220.0f;
 constexpr float kLeastSize = 0.6f;
 constexpr glm::vec4 kRim{1.0f, 1.0f, 1.0f, 1.0f};
+// The badge's parts, in disc radii: the white rim round the disc, and the arrow, its middle this
+// far out from the disc's centre and half this wide.
+constexpr float kRimScale = 1.12f;
+constexpr float kArrowOut = 1.2f;
+constexpr float kArrowHalf = 0.78f;
+// Sliding along an edge to a free place, in steps of this share of the disc's radius.
+constexpr float kSlideStep = 0.25f;
+
+// How far a point lies from a rectangle (0 inside it).
+float DistanceTo(const Rect& r, glm::vec2 p) { return glm::length(p - glm::clamp(p, r.min, r.max())); }
 
 QuadTexture PictureTexture(const Picture* p) { return {QuadTexture::Kind::Picture, p}; }
 }  // namespace
@@ -68,41 +78,55 @@ std::optional<BadgePlace> PlaceBadge(glm::vec3 at, const glm::mat4& viewProjecti
   return p;
 }
 
-void SpreadBadges(std::vector<BadgePlace>& places, glm::vec2 screen) {
-  constexpr int kTries = 12;
+bool BadgeTouches(const BadgePlace& place, const Rect& area, float gap) {
+  const float r = place.radius;
+  return DistanceTo(area, place.centre) < r * kRimScale + gap ||
+         DistanceTo(area, place.centre + place.pointing * (r * kArrowOut)) < r * kArrowHalf + gap;
+}
+
+void SpreadBadges(std::vector<BadgePlace>& places, glm::vec2 screen, const std::vector<Rect>& keepOut) {
   const float gap = kEdgeGap * screen.y / 720.0f;
-  const auto overlaps = [&](const BadgePlace& a, size_t upTo) {
+  const auto free = [&](const BadgePlace& a, size_t upTo) {
     for (size_t j = 0; j < upTo; ++j) {
-      if (glm::length(a.centre - places[j].centre) < (a.radius + places[j].radius) * 1.15f + gap) return true;
+      if (places[j].shown && glm::length(a.centre - places[j].centre) < (a.radius + places[j].radius) * 1.15f + gap) return false;
     }
-    return false;
+    for (const Rect& area : keepOut) {
+      if (BadgeTouches(a, area, gap)) return false;
+    }
+    return true;
   };
-  for (size_t i = 1; i < places.size(); ++i) {
+  for (size_t i = 0; i < places.size(); ++i) {
     BadgePlace& p = places[i];
-    if (!overlaps(p, i)) continue;
-    // Along the edge, towards its middle first, then the other way.
+    if (free(p, i)) continue;
+    // Along the edge, the nearest free place, towards the edge's middle first at equal distance.
     const int axis = p.onSide ? 1 : 0;
-    const float middle = screen[axis] * 0.5f;
-    const float towards = p.centre[axis] > middle ? -1.0f : 1.0f;
+    const float towards = p.centre[axis] > screen[axis] * 0.5f ? -1.0f : 1.0f;
     const float lo = p.radius * 1.7f + gap, hi = screen[axis] - lo;
+    const float step = std::max(p.radius * kSlideStep, 1.0f);
     const glm::vec2 from = p.centre;
-    bool placed = false;
-    for (int t = 1; t <= kTries && !placed; ++t) {
+    bool placed = false, onEdge = true;
+    for (float shift = step; !placed && onEdge; shift += step) {
+      onEdge = false;
       for (const float way : {towards, -towards}) {
+        const float at = from[axis] + way * shift;
+        if (at < lo || at > hi) continue;
+        onEdge = true;
         BadgePlace moved = p;
-        moved.centre[axis] = std::clamp(from[axis] + way * t * (p.radius * 2.4f + gap), lo, hi);
-        if (!overlaps(moved, i)) {
+        moved.centre[axis] = at;
+        if (free(moved, i)) {
           p = moved;
           placed = true;
           break;
         }
       }
     }
+    if (!placed) p.shown = false;
   }
 }
 
-int PaintSightBadges(const std::vector<SightMark>& marks, const glm::mat4& viewProjection, glm::vec3 eye,
-                     glm::vec2 screen, WidgetPainter& painter, QuadList& out) {
+std::vector<BadgePlace> PaintSightBadges(const std::vector<SightMark>& marks, const glm::mat4& viewProjection,
+                                         glm::vec3 eye, glm::vec2 screen, const std::vector<Rect>& keepOut,
+                                         WidgetPainter& painter, QuadList& out) {
   const Picture* circle = PictureLibrary::Find("Circle");
   const Picture* arrow = PictureLibrary::Find("ArrowRight");
   // Where each badge goes, nearest first, so that the nearest keep their places when they crowd.
@@ -132,22 +156,25 @@ int PaintSightBadges(const std::vector<SightMark>& marks, const glm::mat4& viewP
   std::vector<BadgePlace> places;
   places.reserve(shown.size());
   for (const auto& [m, place] : shown) places.push_back(place);
-  SpreadBadges(places, screen);
+  SpreadBadges(places, screen, keepOut);
 
+  std::vector<BadgePlace> drawn;
   for (size_t i = 0; i < shown.size(); ++i) {
     const SightMark& m = *shown[i].first;
     const BadgePlace* place = &places[i];
+    if (!place->shown) continue;
+    drawn.push_back(*place);
     const float r = place->radius;
     const glm::vec2 c = place->centre;
     auto square = [](glm::vec2 centre, float half) { return Rect{centre - glm::vec2(half), glm::vec2(2.0f * half)}; };
     // The arrow first, half under the disc, its tip out towards the thing.
     const float angle = std::atan2(place->pointing.y, place->pointing.x);
     const glm::mat4 turn =
-        glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(c + place->pointing * (r * 1.2f), 0.0f)), angle,
+        glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(c + place->pointing * (r * kArrowOut), 0.0f)), angle,
                     glm::vec3(0, 0, 1));
-    out.Add(turn, square({0, 0}, r * 0.78f), kRim, PictureTexture(arrow));
+    out.Add(turn, square({0, 0}, r * kArrowHalf), kRim, PictureTexture(arrow));
     out.Add(turn, square({0, 0}, r * 0.62f), m.colour, PictureTexture(arrow));
-    out.Add(glm::mat4(1.0f), square(c, r * 1.12f), kRim, PictureTexture(circle));
+    out.Add(glm::mat4(1.0f), square(c, r * kRimScale), kRim, PictureTexture(circle));
     out.Add(glm::mat4(1.0f), square(c, r), m.colour, PictureTexture(circle));
     if (!m.text.empty()) {
       // In steps of a few pixels, so that badges at many distances share a few baked sizes.
@@ -159,7 +186,7 @@ int PaintSightBadges(const std::vector<SightMark>& marks, const glm::mat4& viewP
       out.Add(glm::mat4(1.0f), square(c, r * 0.62f), kRim, PictureTexture(m.icon));
     }
   }
-  return static_cast<int>(shown.size());
+  return drawn;
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/ui/Rect.h"
+
 namespace engine {
 
 class KeepInSight;
@@ -39,15 +41,25 @@ struct BadgePlace {
   glm::vec2 pointing{1.0f, 0.0f};
   float radius = 0.0f;
   bool onSide = false;  // against the left or right edge (else the top or bottom one)
+  bool shown = true;    // false for a badge that found no room on its edge
 };
 std::optional<BadgePlace> PlaceBadge(glm::vec3 at, const glm::mat4& viewProjection, glm::vec3 eye, glm::vec2 screen);
 
-// Badges that would overlap slide apart along their edge, towards the edge's middle, in the
-// order given (the first keeps its place); each stays on the screen.
-void SpreadBadges(std::vector<BadgePlace>& places, glm::vec2 screen);
+// Whether a badge (its rimmed disc, and the arrow reaching out of it) comes within `gap` pixels
+// of a rectangle on the screen.
+bool BadgeTouches(const BadgePlace& place, const Rect& area, float gap);
 
-// Paints the badges of the marks off the screen; returns how many.
-int PaintSightBadges(const std::vector<SightMark>& marks, const glm::mat4& viewProjection, glm::vec3 eye,
-                     glm::vec2 screen, WidgetPainter& painter, QuadList& out);
+// Badges that would overlap one another, or lie on one of the `keepOut` areas (the HUD's
+// controls, in screen pixels), slide along their edge to the nearest free place, towards the
+// edge's middle first, in the order given (the first keeps its place among the badges); each
+// stays on the screen. A badge with no free place left on its edge is not shown (put the
+// nearest things first: they keep the room).
+void SpreadBadges(std::vector<BadgePlace>& places, glm::vec2 screen, const std::vector<Rect>& keepOut = {});
+
+// Paints the badges of the marks off the screen, clear of the `keepOut` areas; returns where
+// the shown ones went.
+std::vector<BadgePlace> PaintSightBadges(const std::vector<SightMark>& marks, const glm::mat4& viewProjection,
+                                         glm::vec3 eye, glm::vec2 screen, const std::vector<Rect>& keepOut,
+                                         WidgetPainter& painter, QuadList& out);
 
 }  // namespace engine

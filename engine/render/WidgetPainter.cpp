@@ -165,26 +165,52 @@ void PaintWidget(WidgetPainter& painter, QuadList& out, RectTransform& rt, Canva
 }
 }  // namespace
 
-void WidgetPainter::PaintOverlays(const Scene& scene, QuadList& out) {
-  UiSystem::ForEachWidget(scene, [&](RectTransform& rt, Canvas& canvas) {
-    if (canvas.overlay()) PaintWidget(*this, out, rt, canvas, 1.0f);
-  });
+namespace {
+std::vector<WidgetToPaint> WidgetsOf(const Scene& scene) {
+  std::vector<WidgetToPaint> out;
+  UiSystem::ForEachWidget(scene, [&](RectTransform& rt, Canvas& canvas) { out.push_back({&rt, &canvas}); });
+  return out;
 }
+}  // namespace
+
+void WidgetPainter::PaintOverlays(const Scene& scene, QuadList& out) { PaintOverlays(WidgetsOf(scene), out); }
 
 void WidgetPainter::PaintWorld(const Scene& scene, const Camera& camera, glm::vec2 screen, QuadList& out) {
-  UiSystem::ForEachWidget(scene, [&](RectTransform& rt, Canvas& canvas) {
-    if (canvas.overlay()) return;
-    PaintWidget(*this, out, rt, canvas, PixelsPerWorldUnit(camera, screen, rt.object().transform().position()));
-  });
+  std::vector<TextToPaint> texts;
   scene.ForEachObject([&](Object& o) {
     if (!o.activeInHierarchy()) return;
     const TextMesh* text = o.GetComponent<TextMesh>();
-    if (!text || text->text().empty()) return;
+    if (text && !text->text().empty()) texts.push_back({text, o.transform().localToWorld()});
+  });
+  PaintWorld(WidgetsOf(scene), texts, camera, screen, out);
+}
+
+void WidgetPainter::PaintOverlays(const std::vector<WidgetToPaint>& widgets, QuadList& out) {
+  for (const WidgetToPaint& w : widgets) {
+    if (w.canvas->overlay()) PaintWidget(*this, out, *w.rect, *w.canvas, 1.0f);
+  }
+}
+
+void WidgetPainter::PaintWorld(const std::vector<WidgetToPaint>& widgets, const std::vector<TextToPaint>& texts,
+                               const Camera& camera, glm::vec2 screen, QuadList& out) {
+  for (const WidgetToPaint& w : widgets) {
+    if (w.canvas->overlay()) continue;
+    PaintWidget(*this, out, *w.rect, *w.canvas,
+                PixelsPerWorldUnit(camera, screen, w.rect->object().transform().position()));
+  }
+  const Transform& eye = camera.object().transform();
+  const glm::vec3 right = eye.right(), up = eye.up();
+  for (const TextToPaint& t : texts) {
     // Its font size says how finely the glyphs are baked; the character size how tall they stand.
     // The block sits on the object's origin as the alignment says (a box of no size).
-    const float size = std::max(text->characterSize, 1e-6f);
-    PaintText(out, o.transform().localToWorld(), Rect{}, *text, size, text->fontSize / size, false);
-  });
+    const float size = std::max(t.text->characterSize, 1e-6f);
+    // Text turned away from the camera (a spinning count half the time) would read mirrored: it
+    // is drawn from its other face instead, mirrored back across its upright.
+    const glm::vec3 x(t.model[0]), y(t.model[1]);
+    const bool mirrored = glm::dot(x, right) * glm::dot(y, up) - glm::dot(x, up) * glm::dot(y, right) < 0.0f;
+    const glm::mat4 model = mirrored ? glm::scale(t.model, glm::vec3(-1.0f, 1.0f, 1.0f)) : t.model;
+    PaintText(out, model, Rect{}, *t.text, size, t.text->fontSize / size, false);
+  }
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "engine/render/QuadList.h"
 #include "engine/ui/Label.h"
@@ -15,8 +16,22 @@
 namespace engine {
 
 class Camera;
+class Canvas;
 class FontLibrary;
+class RectTransform;
 class Scene;
+class TextMesh;
+
+// A widget to paint, with its canvas, and 3D text with its placement in the world: what the
+// renderer gathers in its one walk over the scene each frame, in scene order.
+struct WidgetToPaint {
+  RectTransform* rect;
+  Canvas* canvas;
+};
+struct TextToPaint {
+  const TextMesh* text;
+  glm::mat4 model;
+};
 
 class WidgetPainter {
  public:
@@ -40,6 +55,11 @@ class WidgetPainter {
   // World-space canvases and TextMesh text, in world units, as `camera` sees them (it decides
   // how finely the text is baked).
   void PaintWorld(const Scene& scene, const Camera& camera, glm::vec2 screen, QuadList& out);
+  // The same from widgets and text gathered beforehand (ForEachWidget's widgets, the active
+  // TextMesh text with something to say).
+  void PaintOverlays(const std::vector<WidgetToPaint>& widgets, QuadList& out);
+  void PaintWorld(const std::vector<WidgetToPaint>& widgets, const std::vector<TextToPaint>& texts,
+                  const Camera& camera, glm::vec2 screen, QuadList& out);
 
   // Pieces, also used by the ad overlay. `toTarget` maps the box's units to screen pixels or world;
   // `pixelsPerUnit` says how large one box unit shows on the screen.

@@ -49,6 +49,21 @@ TEST(InstanceBatcher, OneBatchPerMeshAndKindWhateverTheOrder) {
   EXPECT_EQ(b.batches()[3].count, 6u);
 }
 
+TEST(InstanceBatcher, TheGroundComesAfterWhatStandsOnIt) {
+  InstanceBatcher b;
+  // The ground's middle is nearer than a house at its far side, but it reaches far beyond it;
+  // see-through copies still go by their middles.
+  b.Add(Mesh::Box(), At(0), {1, 1, 1, 1}, false, 40.0f, 150.0f);  // the ground
+  b.Add(Mesh::Box(), At(1), {1, 1, 1, 1}, false, 60.0f, 8.0f);    // a house beyond its middle
+  b.Add(Mesh::Box(), At(2), {1, 1, 1, 1}, false, 20.0f, 8.0f);    // a house nearer
+  b.Add(Mesh::Box(), At(3), {1, 1, 1, 0.5f}, false, 40.0f, 150.0f);
+  b.Add(Mesh::Box(), At(4), {1, 1, 1, 0.5f}, false, 60.0f, 0.0f);
+  b.Build();
+  ASSERT_EQ(b.instances().size(), 5u);
+  const float order[] = {2, 1, 0, 4, 3};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(b.instances()[i].model[3].x, order[i]) << i;
+}
+
 TEST(InstanceBatcher, EmissiveFlagReachesTheInstance) {
   InstanceBatcher b;
   b.Add(Mesh::Box(), At(0), {1, 1, 0, 1}, true, 1.0f);

@@ -1,7 +1,7 @@
 // The mission as the player sees it, drawn in a real window (under a private X server, or
 // offscreen: see with_display.sh) on the real "Play" scene: buildings step aside for the rig,
-// off-screen bombs get a badge at the edge, the fallen wear their marker, and the view glides
-// evenly while the rig is driven.
+// off-screen bombs get a badge at the edge (clear of the HUD's controls), the fallen wear their
+// marker, and the view glides evenly while the rig is driven.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -264,6 +264,71 @@ TEST_F(MissionViewTest, WithTheStickHeldTheViewMovesEvenlyFromFrameToFrame) {
   }
   ASSERT_GT(least, 0.5f) << "the view moves";
   EXPECT_LE(most, 1.2f * least) << "steps from " << least << " to " << most << " pixels";
+}
+
+// Where a control shows on the screen: a widget's rectangle, or a turn button's box before the
+// camera as the last frame drew it.
+Rect ScreenBox(const glm::mat4& viewProjection, const Object& o, vec3 centre, vec3 size, glm::vec2 screen) {
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int i = 0; i < 8; ++i) {
+    const vec3 corner = centre + size * (vec3(i & 1, (i >> 1) & 1, (i >> 2) & 1) - 0.5f);
+    const glm::vec4 clip = viewProjection * o.transform().localToWorld() * glm::vec4(corner, 1.0f);
+    const glm::vec2 at = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+    lo = glm::min(lo, at);
+    hi = glm::max(hi, at);
+  }
+  return Rect{lo, hi - lo};
+}
+
+TEST_F(MissionViewTest, BadgesKeepOffTheTurnAndItemButtons) {
+  PlaceRig({0, 0, -10});
+  Frames(2);
+  std::vector<Object*> bombs = All("Bomb");
+  ASSERT_FALSE(bombs.empty());
+  for (Object* b : bombs) b->SetActive(false);
+  Object& bomb = *bombs.back();
+  bomb.SetActive(true);
+  // Items in hand, so both item buttons show.
+  for (const char* name : {"SpeedUpItem", "GoDogItem"}) {
+    ASSERT_EQ(All(name).size(), 1u) << name;
+    All(name)[0]->SetActive(true);
+  }
+  const glm::vec2 screen(front_->drawableSize());
+  int wouldCover = 0, drawn = 0;
+  // A bomb on a ring round the rig, a step at a time: its badge goes round the screen's edges.
+  // (Last in the suite: the frames it runs would change what the crowd does in later tests.)
+  for (int degrees = 0; degrees < 360; degrees += 8) {
+    const float a = glm::radians(float(degrees));
+    bomb.transform().setPosition(rig_->transform().position() + vec3(std::sin(a) * 70.0f, -0.9f, std::cos(a) * 70.0f));
+    // Drawn without running the game, so the suite's later scenes come out as before.
+    front_->renderer().Draw(scene(), front_->drawableSize());
+    const glm::mat4& vp = front_->renderer().lastViewProjection();
+    std::vector<std::pair<const char*, Rect>> controls;
+    for (const char* name : {"SpeedUpItem", "GoDogItem"}) {
+      Object* item = scene().Find(name);
+      ASSERT_NE(item, nullptr) << name;
+      controls.emplace_back(name, item->GetComponent<RectTransform>()->screenRect());
+    }
+    for (const char* name : {"LeftTurnBtn", "RightTurnBtn"}) {
+      Object* button = scene().Find(name);
+      ASSERT_NE(button, nullptr) << name;
+      const auto* box = button->GetComponent<BoxCollider>();
+      controls.emplace_back(name, ScreenBox(vp, *button, box->center, box->size, screen));
+    }
+    const Camera* cam = Camera::Main(scene());
+    const vec3 at = bomb.transform().position() + vec3(0, bomb.GetComponent<KeepInSight>()->height, 0);
+    if (const auto raw = PlaceBadge(at, vp, cam->object().transform().position(), screen)) {
+      for (const auto& [name, area] : controls) wouldCover += BadgeTouches(*raw, area, 0.0f);
+    }
+    for (const BadgePlace& badge : front_->renderer().lastBadges()) {
+      ++drawn;
+      for (const auto& [name, area] : controls) {
+        EXPECT_FALSE(BadgeTouches(badge, area, 0.0f)) << "a badge on " << name << " with the bomb at " << degrees << " degrees";
+      }
+    }
+  }
+  EXPECT_GT(drawn, 20) << "the bomb was off the screen for much of the ring";
+  EXPECT_GT(wouldCover, 0) << "some of the ring's badges would have landed on a control";
 }
 
 }  // namespace

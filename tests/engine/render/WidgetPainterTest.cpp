@@ -167,4 +167,29 @@ TEST_F(WidgetPainterTest, TextMeshStandsOnItsObjectFacingAlongPlusZ) {
   EXPECT_EQ(q.vertices()[0].position.z, 0.0f);
 }
 
+// A count that spins is never read mirrored: turned away from the camera, it is drawn from its
+// other face, so the first digit still shows on the left as the camera sees it.
+TEST_F(WidgetPainterTest, TextMeshTurnedAwayFromTheCameraReadsTheRightWayRound) {
+  if (!HaveFont()) GTEST_SKIP() << "no font";
+  h_.Load([](Scene& s) {
+    Object& cam = s.CreateObject("Camera");
+    cam.AddComponent<Camera>();
+    cam.transform().setPosition({0, 0, -10});
+    s.CreateObject("Counter").AddComponent<TextMesh>("12", 64.0f, glm::vec4(1, 0, 0, 1)).characterSize = 1.0f;
+  });
+  Object& counter = *h_.scene().Find("Counter");
+  const Transform& eye = Camera::Main(h_.scene())->object().transform();
+  for (const float turn : {0.0f, 60.0f, 120.0f, 180.0f, 240.0f, 300.0f}) {
+    SCOPED_TRACE(turn);
+    counter.transform().setEulerAngles({0, turn, 0});
+    QuadList q;
+    painter_.PaintWorld(h_.scene(), *Camera::Main(h_.scene()), {1280, 720}, q);
+    ASSERT_EQ(q.quadCount(), 2u);
+    // Where the digits' middles lie along the camera's right.
+    const glm::vec3 a = (q.vertices()[0].position + q.vertices()[2].position) * 0.5f;
+    const glm::vec3 b = (q.vertices()[4].position + q.vertices()[6].position) * 0.5f;
+    EXPECT_LT(glm::dot(a, eye.right()), glm::dot(b, eye.right())) << "the '1' left of the '2'";
+  }
+}
+
 }  // namespace
