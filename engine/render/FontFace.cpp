@@ -19,14 +19,6 @@ constexpr uint32_t kProbeCharacters[] = {'?', 'A'};
 constexpr float kProbeLineHeight = 32.0f;
 }  // namespace
 
-std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& path, std::string* error) {
-  std::vector<unsigned char> bytes;
-  if (!ReadFontFile(path, &bytes, error)) return nullptr;
-  auto face = FromBytes(std::move(bytes), error);
-  if (!face && error) *error = "'" + path.string() + "': " + *error;
-  return face;
-}
-
 std::unique_ptr<FontFace> FontFace::FromBytes(std::vector<unsigned char> bytes, std::string* error) {
   auto fail = [&](const char* why) -> std::unique_ptr<FontFace> {
     if (error) *error = why;

@@ -1,5 +1,7 @@
 #include "engine/render/FontLocator.h"
 
+#include "engine/render/FontFace.h"
+
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
 #endif
@@ -185,6 +187,16 @@ bool ReadFontFile(const fs::path& path, std::vector<unsigned char>* bytes, std::
     return false;
   }
   return true;
+}
+
+// Whichever library draws the face (FreeType, or stb_truetype in the browser): the file is read
+// here and the face made from its bytes.
+std::unique_ptr<FontFace> FontFace::Load(const fs::path& path, std::string* error) {
+  std::vector<unsigned char> bytes;
+  if (!ReadFontFile(path, &bytes, error)) return nullptr;
+  auto face = FromBytes(std::move(bytes), error);
+  if (!face && error) *error = "'" + path.string() + "': " + *error;
+  return face;
 }
 
 }  // namespace engine
