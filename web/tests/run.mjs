@@ -69,15 +69,28 @@ function describeDiff(got, want) {
   return out.join('; ');
 }
 
+// Runs `body(context, watch)` in a fresh browser context, closed afterwards whatever happens; a
+// failure carries the last messages of the page that `watch` was handed (it returns the page).
+async function inContext(ctx, options, body) {
+  const context = await ctx.newContext(options);
+  let page = null;
+  try {
+    return await body(context, (p) => (page = p));
+  } catch (e) {
+    e.message += recentMessages(page);
+    throw e;
+  } finally {
+    await context.close();
+  }
+}
+
 // One script (and the .next launch it names) on one page of a fresh context, as
 // tests/e2e/run_script.sh runs it on a fresh profile.
 async function runScript(ctx, scriptFile) {
   const text = fs.readFileSync(scriptFile, 'utf8');
   const query = queryFor(header(text, 'args'));
-  const context = await ctx.newContext();
-  let page = null;
-  try {
-    page = await newPage(context);
+  await inContext(ctx, {}, async (context, watch) => {
+    const page = watch(await newPage(context));
     await page.goto(ctx.urls.isolated + query);
     for (let file = scriptFile; file;) {
       const body = fs.readFileSync(file, 'utf8');
@@ -91,12 +104,7 @@ async function runScript(ctx, scriptFile) {
       file = next ? path.join(path.dirname(file), next) : null;
       if (file) await page.reload();
     }
-  } catch (e) {
-    e.message += recentMessages(page);
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 }
 
 // Where the joystick and the right turn button are on the page, in CSS pixels. The joystick is a
@@ -129,10 +137,8 @@ for (const f of fs.readdirSync(kE2eDir).filter((f) => f.endsWith('.script')).sor
 // Two fingers at once: a thumb pushing the joystick forward while the other holds the turn
 // button. Both must act in the same frames: the rig moves and the view turns.
 test('touch.stick_and_turn', async (ctx) => {
-  const context = await ctx.newContext({ hasTouch: true });
-  let page = null;
-  try {
-    page = await openGame(context, ctx.urls.isolated + '?console&seed=11');
+  await inContext(ctx, { hasTouch: true }, async (context, watch) => {
+    const page = watch(await openGame(context, ctx.urls.isolated + '?console&seed=11'));
     expect((await consoleLines(page, kEnterMission)).includes('scene Play'), 'the mission did not start');
     // The opening seconds: the mission starts moving.
     await consoleLines(page, 'wait 12\n');
@@ -163,21 +169,14 @@ test('touch.stick_and_turn', async (ctx) => {
     expect(moved > 0.5, `the rig moved ${moved.toFixed(2)} m with the stick held (from ${rig0} to ${rig1})`);
     expect(turned > 1, `the view turned ${turned.toFixed(1)} degrees with the turn button held`);
     expect(after[0] === 'get isPointOn false', `the thumb stayed on the joystick after it was lifted (${after[0]})`);
-  } catch (e) {
-    e.message += recentMessages(page);
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // The profile is the page's storage: what the game wrote is there after a reload, and a new
 // context (another browser profile) starts empty.
 test('profile.survives_reload', async (ctx) => {
-  const context = await ctx.newContext();
-  let page = null;
-  try {
-    page = await openGame(context, ctx.urls.isolated + '?console');
+  await inContext(ctx, {}, async (context, watch) => {
+    const page = watch(await openGame(context, ctx.urls.isolated + '?console'));
     const wrote = await consoleLines(page, 'pref Gold = 1234\npref BrowserCheck = "kept"\npref Gold\n');
     expect(sameLines(wrote, ['pref Gold 1234']), `the write did not read back: ${wrote}`);
     const keys = await page.evaluate(() => Object.keys(localStorage));
@@ -187,12 +186,7 @@ test('profile.survives_reload', async (ctx) => {
     const read = await consoleLines(page, 'pref Gold\npref BrowserCheck\n');
     expect(sameLines(read, ['pref Gold 1234', 'pref BrowserCheck "kept"']), `after the reload: ${read}`);
     expect((await status(page)) === 0, 'the console reported a failure');
-  } catch (e) {
-    e.message += recentMessages(page);
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
   const other = await ctx.newContext();
   try {
     const page2 = await openGame(other, ctx.urls.isolated + '?console');
@@ -206,15 +200,13 @@ test('profile.survives_reload', async (ctx) => {
 // Full storage: every write refused as a full quota would. The game tells the player as the
 // desktop does when its disk is full, and the console ends with the status of a failed write.
 test('profile.full_storage', async (ctx) => {
-  const context = await ctx.newContext();
-  await context.addInitScript(() => {
-    Storage.prototype.setItem = function () {
-      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
-    };
-  });
-  let page = null;
-  try {
-    page = await openGame(context, ctx.urls.isolated + '?console');
+  await inContext(ctx, {}, async (context, watch) => {
+    await context.addInitScript(() => {
+      Storage.prototype.setItem = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    const page = watch(await openGame(context, ctx.urls.isolated + '?console'));
     const got = await consoleLines(page, 'pref Gold = 5\nframes 2\nactive SaveNotice\ntext SaveNoticeText\n');
     expect(got.includes('active SaveNotice 1'), `no notice over the scene: ${got}`);
     const text = got.find((l) => l.startsWith('text SaveNoticeText'));
@@ -223,12 +215,7 @@ test('profile.full_storage', async (ctx) => {
       `not the desktop's notice: ${text}`);
     const s = await status(page);
     expect(s === 3, `status ${s}, expected 3 (progress not saved)`);
-  } catch (e) {
-    e.message += recentMessages(page);
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 async function screenshotCheck(page, file) {
@@ -243,10 +230,8 @@ async function screenshotCheck(page, file) {
 
 // "Main" and "Play" drawn, saved in the build folder's screenshots/ for people to look at.
 test('screenshot.main_and_play', async (ctx) => {
-  const context = await ctx.newContext({ viewport: kShotViewport });
-  let page = null;
-  try {
-    page = await openGame(context, ctx.urls.isolated + '?console&seed=11');
+  await inContext(ctx, { viewport: kShotViewport }, async (context, watch) => {
+    const page = watch(await openGame(context, ctx.urls.isolated + '?console&seed=11'));
     const dir = path.join(ctx.build, 'screenshots');
     fs.mkdirSync(dir, { recursive: true });
     const main = await consoleLines(page, 'pref FirstCheck = "No"\npref ChoiceDog = 1\nwait 1.6\nscene\n');
@@ -255,59 +240,38 @@ test('screenshot.main_and_play', async (ctx) => {
     const play = await consoleLines(page, 'tap M1StartBtn\nframes 3\nscene\nwait 12\n');
     expect(sameLines(play, ['scene Play']), `not in "Play": ${play}`);
     await screenshotCheck(page, path.join(dir, 'play.png'));
-  } catch (e) {
-    e.message += recentMessages(page);
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // Served without cross-origin isolation: the edition without threads, whose background load runs
 // in slices over frames, still takes the board's mission into "Play" in the desktop's frames.
 test('plain.sliced_load', async (ctx) => {
-  const context = await ctx.newContext();
-  let page = null;
-  try {
-    page = await openGame(context, ctx.urls.plain + '?console&seed=11');
+  await inContext(ctx, {}, async (context, watch) => {
+    const page = watch(await openGame(context, ctx.urls.plain + '?console&seed=11'));
     const where = await page.evaluate(() => ({ isolated: self.crossOriginIsolated, edition: window.dogwatch.edition }));
     expect(!where.isolated && where.edition === 'dogwatch', `expected the edition without threads, got ${JSON.stringify(where)}`);
     const got = await consoleLines(page, kEnterMission + 'get ReviveCitizenCount\n');
     expect(sameLines(got, ['scene Play', 'get ReviveCitizenCount 1']), `the mission did not load: ${got}`);
     expect((await status(page)) === 0, 'the console reported a failure');
-  } catch (e) {
-    e.message += recentMessages(page);
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // The threaded edition where the page is isolated.
 test('isolated.threaded_edition', async (ctx) => {
-  const context = await ctx.newContext();
-  let page = null;
-  try {
-    page = await openGame(context, ctx.urls.isolated + '?console');
+  await inContext(ctx, {}, async (context, watch) => {
+    const page = watch(await openGame(context, ctx.urls.isolated + '?console'));
     const where = await page.evaluate(() => ({ isolated: self.crossOriginIsolated, edition: window.dogwatch.edition }));
     const hasMt = fs.existsSync(path.join(ctx.build, 'dogwatch-mt.js'));
     expect(where.isolated, 'the page is not cross-origin isolated behind the isolating server');
     expect(where.edition === (hasMt ? 'dogwatch-mt' : 'dogwatch'), `edition ${where.edition}`);
-  } catch (e) {
-    e.message += recentMessages(page);
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // The back gesture is the game's back key: on the board it quits the game, the page says so,
 // and a tap starts it again.
 test('page.back_gesture_quits_and_restarts', async (ctx) => {
-  const context = await ctx.newContext({ hasTouch: true });
-  let page = null;
-  try {
-    page = await openGame(context, ctx.urls.isolated + '?console&seed=11');
+  await inContext(ctx, { hasTouch: true }, async (context, watch) => {
+    const page = watch(await openGame(context, ctx.urls.isolated + '?console&seed=11'));
     const main = await consoleLines(page, 'pref FirstCheck = "No"\nwait 1.6\nscene\n');
     expect(sameLines(main, ['scene Main']), `not on "Main": ${main}`);
     // The gesture pops the page's entry; the key goes down in the next frame, which the console runs.
@@ -323,29 +287,17 @@ test('page.back_gesture_quits_and_restarts', async (ctx) => {
     await waitReady(page);
     const again = await consoleLines(page, 'wait 1.6\nscene\n');
     expect(sameLines(again, ['scene Main']), `after the restart: ${again}`);
-  } catch (e) {
-    e.message += recentMessages(page);
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // A seed the game cannot take: the page says so in its log and starts unseeded.
 test('page.bad_seed', async (ctx) => {
-  const context = await ctx.newContext();
-  let page = null;
-  try {
-    page = await openGame(context, ctx.urls.isolated + '?console&seed=-3');
+  await inContext(ctx, {}, async (context, watch) => {
+    const page = watch(await openGame(context, ctx.urls.isolated + '?console&seed=-3'));
     expect(page.messages.some((m) => m.includes('ignoring ?seed=-3')), 'no word about the seed');
     const got = await consoleLines(page, 'scene\n');
     expect(got.length === 1 && got[0].startsWith('scene '), `the console: ${got}`);
-  } catch (e) {
-    e.message += recentMessages(page);
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // A browser without WebGL 2 gets one page that says why, and the game is never loaded.
@@ -376,10 +328,8 @@ test('page.no_webgl2', async (ctx) => {
 
 // After one visit the offline copy starts the game with no network, still isolated.
 test('offline.second_visit', async (ctx) => {
-  const context = await ctx.newContext({ serviceWorkers: 'allow' });
-  let page = null;
-  try {
-    page = await openGame(context, ctx.urls.isolated + '?console');
+  await inContext(ctx, { serviceWorkers: 'allow' }, async (context, watch) => {
+    const page = watch(await openGame(context, ctx.urls.isolated + '?console'));
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
     await context.setOffline(true);
@@ -389,12 +339,7 @@ test('offline.second_visit', async (ctx) => {
     expect(got.length === 1 && got[0].startsWith('scene '), `the console after the offline start: ${got}`);
     const isolated = await page.evaluate(() => self.crossOriginIsolated);
     expect(isolated, 'the offline copy lost the cross-origin isolation');
-  } catch (e) {
-    e.message += recentMessages(page);
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 function withTimeout(promise, ms) {
