@@ -24,8 +24,7 @@ std::unique_ptr<FontFace> FontFace::FromBytes(std::vector<unsigned char> bytes, 
     if (error) *error = why;
     return nullptr;
   };
-  if (bytes.empty()) return fail("not a TrueType font (the file is empty)");
-  if (bytes.size() > kMaxFontBytes) return fail("the font is too large");
+  if (const char* why = FontBytesRefused(bytes)) return fail(why);
   std::unique_ptr<FontFace> face(new FontFace());
   face->bytes_ = std::move(bytes);
   if (FT_Init_FreeType(&face->library_) != 0) return fail("the font library could not start");

@@ -109,8 +109,7 @@ std::unique_ptr<FontFace> FontFace::FromBytes(std::vector<unsigned char> bytes, 
     if (error) *error = why;
     return nullptr;
   };
-  if (bytes.empty()) return fail("not a TrueType font (the file is empty)");
-  if (bytes.size() > kMaxFontBytes) return fail("the font is too large");
+  if (const char* why = FontBytesRefused(bytes)) return fail(why);
   if (!DirectoryFits(bytes)) return fail("not a TrueType font");
   const Table cmap = FindTable(bytes, "cmap"), head = FindTable(bytes, "head"), hhea = FindTable(bytes, "hhea"),
               hmtx = FindTable(bytes, "hmtx"), maxp = FindTable(bytes, "maxp"), loca = FindTable(bytes, "loca"),

@@ -189,6 +189,12 @@ bool ReadFontFile(const fs::path& path, std::vector<unsigned char>* bytes, std::
   return true;
 }
 
+const char* FontBytesRefused(const std::vector<unsigned char>& bytes) {
+  if (bytes.empty()) return "not a TrueType font (the file is empty)";
+  if (bytes.size() > kMaxFontBytes) return "the font is too large";
+  return nullptr;
+}
+
 // Whichever library draws the face (FreeType, or stb_truetype in the browser): the file is read
 // here and the face made from its bytes.
 std::unique_ptr<FontFace> FontFace::Load(const fs::path& path, std::string* error) {

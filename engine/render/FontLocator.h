@@ -46,5 +46,8 @@ std::optional<std::filesystem::path> FindFont(const FontSearch& search, bool bol
 // The whole of a font file. False and a one-line reason for one that cannot be read, is empty or
 // is too large.
 bool ReadFontFile(const std::filesystem::path& path, std::vector<unsigned char>* bytes, std::string* error);
+// The checks every face makes of a whole font in memory before its library reads it: nullptr
+// when it may be read, else the reason (empty, too large).
+const char* FontBytesRefused(const std::vector<unsigned char>& bytes);
 
 }  // namespace engine

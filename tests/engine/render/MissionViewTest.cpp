@@ -114,6 +114,15 @@ class MissionViewTest : public ::testing::Test {
     });
     return out;
   }
+  // The last bomb of the pool, the only one out: the rest are put away.
+  static Object& OnlyBomb() {
+    std::vector<Object*> bombs = All("Bomb");
+    EXPECT_FALSE(bombs.empty());
+    for (Object* b : bombs) b->SetActive(false);
+    Object& bomb = *bombs.back();
+    bomb.SetActive(true);
+    return bomb;
+  }
 
   static inline Engine* engine_ = nullptr;
   static inline SdlFrontEnd* front_ = nullptr;
@@ -182,12 +191,9 @@ TEST_F(MissionViewTest, TheRigShowsThroughTheBuildingInFrontOfItAndTheBuildingCo
 TEST_F(MissionViewTest, AnOffScreenBombGetsABadgeWithItsCountAtTheRightEdge) {
   PlaceRig({0, 0, -10});
   Frames(2);
-  // The last bomb of the pool, out far to the right of the view.
-  std::vector<Object*> bombs = All("Bomb");
-  ASSERT_FALSE(bombs.empty());
-  for (Object* b : bombs) b->SetActive(false);
-  Object& bomb = *bombs.back();
-  bomb.SetActive(true);
+  // One bomb, out far to the right of the view.
+  ASSERT_FALSE(All("Bomb").empty());
+  Object& bomb = OnlyBomb();
   bomb.transform().setPosition(rig_->transform().position() + vec3(90, -0.9f, 4));
   Frames(2);
   const FrameImage f = Shoot();
@@ -283,11 +289,8 @@ Rect ScreenBox(const glm::mat4& viewProjection, const Object& o, vec3 centre, ve
 TEST_F(MissionViewTest, BadgesKeepOffTheTurnAndItemButtons) {
   PlaceRig({0, 0, -10});
   Frames(2);
-  std::vector<Object*> bombs = All("Bomb");
-  ASSERT_FALSE(bombs.empty());
-  for (Object* b : bombs) b->SetActive(false);
-  Object& bomb = *bombs.back();
-  bomb.SetActive(true);
+  ASSERT_FALSE(All("Bomb").empty());
+  Object& bomb = OnlyBomb();
   // Items in hand, so both item buttons show.
   for (const char* name : {"SpeedUpItem", "GoDogItem"}) {
     ASSERT_EQ(All(name).size(), 1u) << name;
