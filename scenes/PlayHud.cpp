@@ -52,6 +52,7 @@ HudFrame BuildHudFrame(engine::Object& canvas, const std::array<const char*, 4>&
       ui::Panel(canvas, "TimerPanel", {hud::kTimerPanelSize, {0, -hud::kTimerPanelTop}, a::kTop}, c::kPanelDark,
                 "RoundedPanel")
           .object();
+  timerPanel.AddComponent<engine::BadgeKeepOut>();  // a badge never hides the time left
   f.timerImage = &ui::Panel(timerPanel, "TimerImage", {{48, 48}, {38, 0}, a::kLeft, kMid}, c::kWhite, "Clock").object();
   f.timer = &ui::Bar(timerPanel, "Timer", {{420, 22}, {76, 0}, a::kLeft}, 0, 120, 120, c::kGreen);
   auto& seconds = ui::Text(timerPanel, "TimerSeconds", {{110, 48}, {-14, 0}, a::kRight}, "120 s", kCountSize, c::kWhite,
@@ -66,6 +67,7 @@ HudFrame BuildHudFrame(engine::Object& canvas, const std::array<const char*, 4>&
       ui::Panel(canvas, "Goals", {hud::kGoalsSize, {hud::kGoalsCorner.x, -hud::kGoalsCorner.y}, a::kTopLeft}, c::kPanel,
                 "RoundedPanel")
           .object();
+  goals.AddComponent<engine::BadgeKeepOut>();
   struct Goal {
     const char* caption;
     vec4 colour;
@@ -120,7 +122,13 @@ Hud BuildPlayHud(engine::Scene& scene, GameManager& gm) {
   // The time bonus item, offered once near the end.
   engine::Object& bonus =
       ui::Panel(canvas, "TimeUpBonusItem", {{150, 150}, {-40, 40}, a::kRight}, c::kGold, "TimeBonus").object();
-  ui::Text(bonus, "TimeUpBonusTxt", {{150, 60}, {0, 0}}, "+15 s", 40, c::kInk).bold = true;
+  // Its label on a strip of its own under the stopwatch, which would hide the text.
+  auto& bonusLabel = ui::Panel(bonus, "TimeUpBonusLabel", {{150, 54}, {0, -34}, a::kBottom}, c::kPanelDark,
+                               "RoundedPanel");
+  bonusLabel.raycastTarget = false;
+  bonusLabel.object().AddComponent<engine::BadgeKeepOut>();
+  auto& bonusText = ui::Text(bonusLabel.object(), "TimeUpBonusTxt", {{150, 54}, {0, 0}}, "+15 s", 40, c::kWhite);
+  bonusText.bold = true;
   bonus.AddComponent<TimeUpClick>();
   bonus.AddComponent<engine::BadgeKeepOut>();
   bonus.SetActive(false);
