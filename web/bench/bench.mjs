@@ -1,19 +1,22 @@
 #!/usr/bin/env node
 // The browser edition's figures, in headless Chromium under SwiftShader:
 //
-//   node web/bench/bench.mjs BUILD_DIR [--runs N]
+//   node web/bench/bench.mjs BUILD_DIR [--runs N] [--desktop DIR]
 //
 // - the download of each edition (the page's files and the edition's own), compressed with gzip;
 // - start to first drawn frame, from a fresh browser profile (median of N runs);
 // - a drawn mission frame at 1280x720 (the engine's own frames, Module._dw_bench_frames);
 // - the longest frame of a live page while a mission loads (in slices without threads);
-// - the tab's memory: the wasm memory and the peak JavaScript heap (CDP Performance.getMetrics).
+// - the tab's memory: the wasm memory and the peak JavaScript heap (CDP Performance.getMetrics);
+// - beside them, the desktop game's own figures from the same run (desktop.mjs), from the build
+//   that ./test.sh makes (build/play; --desktop DIR names another).
 //
 // One line a figure: name, value, unit, goal and the value's ratio to it (below 1 is within).
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
+import { desktopFigures } from './desktop.mjs';
 import { checkBuild, launch, startServers, openGame, waitReady, consoleLines } from '../tests/browser.mjs';
 
 const kPageFiles = ['index.html', 'page.js', 'sw.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
@@ -24,6 +27,8 @@ const kEditions = {
 const kToTitle = 'pref FirstCheck = "No"\npref ChoiceDog = 1\nwait 1.6\n';
 const kEnterMission = kToTitle + 'tap M1StartBtn\nframes 3\nscene\nwait 12\n';
 const kMissionFrames = 120;
+const kRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const kUsage = 'usage: node web/bench/bench.mjs BUILD_DIR [--runs N] [--desktop DIR]';
 
 function report(name, value, unit, goal) {
   const fmt = (v) => (v === null || v === undefined || Number.isNaN(v) ? '-' : Number(v.toPrecision(4)).toString());
@@ -139,16 +144,18 @@ async function liveLoad(browser, url) {
 async function main(argv) {
   let build = null;
   let runs = 3;
+  let desktop = path.join(kRoot, 'build/play');
   for (let i = 0; i < argv.length; ++i) {
     if (argv[i] === '--runs' && i + 1 < argv.length && /^[1-9]\d*$/.test(argv[i + 1])) runs = Number(argv[++i]);
+    else if (argv[i] === '--desktop' && i + 1 < argv.length) desktop = argv[++i];
     else if (!argv[i].startsWith('-') && build === null) build = argv[i];
     else {
-      console.error('usage: node web/bench/bench.mjs BUILD_DIR [--runs N]');
+      console.error(kUsage);
       process.exit(2);
     }
   }
   if (build === null) {
-    console.error('usage: node web/bench/bench.mjs BUILD_DIR [--runs N]');
+    console.error(kUsage);
     process.exit(2);
   }
   checkBuild(build);
@@ -190,6 +197,7 @@ async function main(argv) {
     await browser.close();
     await servers.close();
   }
+  await attempt('desktop figures', () => desktopFigures(kRoot, desktop, runs, report, median));
   process.exit(failed ? 1 : 0);
 }
 
