@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sight.h"
 #include "state/DataCenter.h"
+#include "state/FindTarget.h"
+#include "state/Tags.h"
 
 namespace {
-constexpr const char* kDeadTag = "Die_Citizen";
 constexpr float kGrey = 0.62f;
 constexpr float kPulsePerSecond = 4.0f;
 constexpr float kPulseDepth = 0.18f;
@@ -34,9 +34,7 @@ bool Within(const engine::Object* o, const engine::Object& root) {
 bool FallenLook::LooksLikeTarget(const std::string& citizenName) {
   const std::string& shown = DataCenter.FindCitizenName;
   if (shown.empty() || DataCenter.FindCitizenCount <= 0) return false;
-  const size_t suffix = engine::Scene::kCloneSuffix.size();
-  const std::string base = shown.size() >= suffix ? shown.substr(0, shown.size() - suffix) : shown;
-  return citizenName.find(base) != std::string::npos;
+  return NamedLikeTarget(citizenName, shown);
 }
 
 void FallenLook::Start() {
@@ -51,7 +49,7 @@ void FallenLook::Start() {
   sight_ = object().GetComponent<engine::KeepInSight>();
   Collect(object(), Marker, parts_);
   for (auto* r : parts_) colours_.push_back(r->colour);
-  Show(object().CompareTag(kDeadTag));
+  Show(object().CompareTag(tags::kFallenCitizen));
 }
 
 void FallenLook::Show(bool fallen) {
@@ -65,7 +63,7 @@ void FallenLook::Show(bool fallen) {
 }
 
 void FallenLook::Update() {
-  const bool fallen = object().CompareTag(kDeadTag);
+  const bool fallen = object().CompareTag(tags::kFallenCitizen);
   if (fallen != fallen_) Show(fallen);
   if (fallen_ && Marker) {
     pulse_ += time().deltaTime() * kPulsePerSecond;

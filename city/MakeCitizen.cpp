@@ -12,6 +12,7 @@
 #include "state/DataCenter.h"
 #include "state/Grade.h"
 #include "state/Profile.h"
+#include "state/Tags.h"
 
 namespace {
 // Spawn interval by grade row ("Citizen" .. "God"): the better the player, the thinner the crowd.
@@ -23,7 +24,6 @@ constexpr float kMaxStopping = 30.0f;
 constexpr float kMinSpeed = 3.5f;
 constexpr float kMaxSpeed = 12.0f;
 constexpr std::string_view kWalkState = "f_fight_run";
-constexpr std::string_view kDeadTag = "Die_Citizen";
 
 // What an arrived citizen does, by an even draw of 0..5; one in six collapses.
 constexpr std::array<std::string_view, 6> kArrivalState = {"f_idle_A", "f_interact_A", "m_damage",
@@ -104,7 +104,7 @@ void MakeCitizen::CitizenMoveCheck() {
     if (engine::Animator* animator = citizen->GetComponent<engine::Animator>()) {
       animator->Play(kArrivalState[static_cast<size_t>(draw)]);
     }
-    if (draw == kCollapse) citizen->setTag(std::string(kDeadTag));
+    if (draw == kCollapse) citizen->setTag(tags::kFallenCitizen);
     walking.erase(walking.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }

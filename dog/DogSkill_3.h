@@ -2,16 +2,9 @@
 // tapped it, and gives the grade's time back. The marker shows over the dog.
 #pragma once
 
-#include "engine/core/Behaviour.h"
+#include "play/TimeUpSign.h"
 
-class DogSkill_3 : public engine::BehaviourOf<DogSkill_3> {
+class DogSkill_3 : public timeup::ShowsTimeUp<DogSkill_3> {
  public:
-  // Scene data: the marker that all revives share.
-  engine::Object* TimeUp = nullptr;
-
   void OnTriggerEnter(engine::Object& other) override;
-
- private:
-  void ShowOK();
-  void TimeUpOut();
 };

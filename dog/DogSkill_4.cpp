@@ -7,14 +7,11 @@
 #include "play/GameManager.h"
 #include "sound/SoundManager.h"
 #include "state/DataCenter.h"
-
-namespace {
-constexpr const char* kBombTag = "Bomb";
-}
+#include "state/Tags.h"
 
 void DogSkill_4::OnTriggerEnter(engine::Object& other) {
   // The bomb's root carries the tag; its counter is its first child.
-  if (!other.CompareTag(kBombTag)) return;
+  if (!other.CompareTag(tags::kBomb)) return;
   SoundManager::Play(&SoundManager::Remove_Bomb);
   if (engine::Object* counter = other.child(0)) {
     if (BombCount* count = counter->GetComponent<BombCount>()) count->TimerOut();

@@ -1,29 +1,16 @@
-// The bad guy's hit points: every tap (or a bite of the dog) costs one; at none he is beaten and,
-// while more bad guys are due, the next one comes out. The hit-point bar shows for 3 s after a hit.
+// The bad guy of a mission: his hit points as BadGuyHits counts them; once beaten, while more bad
+// guys are due, the next one comes out.
 #pragma once
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "play/BadGuyHits.h"
 
-class ClickBadCitizen : public engine::BehaviourOf<ClickBadCitizen> {
+class ClickBadCitizen : public BadGuyHits<ClickBadCitizen> {
  public:
   // The bad guy brought out most recently for the first time.
   static inline engine::Ref<ClickBadCitizen> CBC;
-  static constexpr int kFullHP = 10;
-
-  int HP = kFullHP;
-  // Scene data: the bar, whose first child carries the slider that shows HP.
-  engine::Object* HPBar = nullptr;
 
   void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnPointerUp(const engine::PointerEvent&) override;
-
-  void HPDown();
-  void DieCheck();
-
- private:
-  void HPBarOut();
+  // At no hit points left: he counts as beaten, and the next one comes out while any are due.
+  void Beaten();
 };

@@ -2,19 +2,14 @@
 // that matches the target display counts as found.
 #pragma once
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "play/TimeUpSign.h"
 
-class ClickCitizen : public engine::BehaviourOf<ClickCitizen> {
+class ClickCitizen : public timeup::ShowsTimeUp<ClickCitizen> {
  public:
-  // Scene data: the marker that all citizens share.
-  engine::Object* TimeUp = nullptr;
-
   void OnPointerUp(const engine::PointerEvent&) override;
 
  private:
   void Revive();
   void Find();
-  void ShowOK();
-  void TimeUpOut();
 };

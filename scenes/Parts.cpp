@@ -10,7 +10,10 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sight.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenAnchor.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextMesh.h"
 #include "scenes/UiBuilder.h"
 #include "state/DataCenter.h"
@@ -30,6 +33,34 @@ engine::Object& MeshPart(engine::Object& parent, const std::string& name, std::s
   o.transform().setLocalScale(size);
   o.AddComponent<engine::MeshRenderer>(std::move(mesh), colour, glows);
   return o;
+}
+
+engine::Object& FallenMarker(engine::Object& citizen) {
+  constexpr glm::vec4 kRed{0.95f, 0.15f, 0.2f, 1};
+  engine::Object& marker = citizen.scene().CreateObject("FallenMarker", &citizen);
+  marker.transform().setLocalPosition({0, 1.6f, 0});
+  MeshPart(marker, "Bar", engine::Mesh::Box(), kRed, {0, 0, 0}, {0.22f, 0.8f, 0.22f}, true);
+  MeshPart(marker, "Cross", engine::Mesh::Box(), kRed, {0, 0.1f, 0}, {0.7f, 0.22f, 0.22f}, true);
+  marker.SetActive(false);
+  return marker;
+}
+
+engine::Object& HitPointBar(engine::Object& figure, int fullHP, const HitPointBarDef& def) {
+  engine::Scene& scene = figure.scene();
+  engine::Object& bar = scene.CreateObject("HPBar", &figure);
+  bar.transform().setLocalPosition({0, def.height, 0});
+  bar.transform().setLocalScale(glm::vec3(def.scale));
+  auto& canvas = bar.AddComponent<engine::Canvas>(engine::CanvasMode::WorldSpace);
+  canvas.referenceSize = def.referenceSize;
+  engine::Object& slider = scene.CreateObject("HPSlider", &bar);
+  slider.AddComponent<engine::RectTransform>().Stretch();
+  if (def.flat) slider.transform().setLocalEulerAngles({90, 0, 0});
+  const float full = static_cast<float>(fullHP);
+  auto& hp = slider.AddComponent<engine::Slider>(0.0f, full, full);
+  hp.fillColour = ui::colour::kRed;
+  hp.backgroundColour = {0.1f, 0.1f, 0.1f, 0.85f};
+  bar.SetActive(false);
+  return bar;
 }
 
 engine::Object& TimeUpMarker(engine::Scene& scene) {

@@ -1,10 +1,11 @@
-// Small pieces of scene data that several scenes share: a mesh hung on an object, the TimeUp
-// marker, and the world turn buttons in front of a camera.
+// Small pieces of scene data that several scenes share: a mesh hung on an object, the fallen
+// marker, the hit-point bar, the TimeUp marker, and the world turn buttons in front of a camera.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -22,6 +23,22 @@ inline constexpr glm::vec3 kSkyColour{0.56f, 0.8f, 0.96f};
 // A mesh on a new child of `parent`, placed and sized in the parent's space.
 engine::Object& MeshPart(engine::Object& parent, const std::string& name, std::shared_ptr<const engine::Mesh> mesh,
                          glm::vec4 colour, glm::vec3 at, glm::vec3 size = glm::vec3(1.0f), bool glows = false);
+
+// The red cross that pulses over a fallen citizen (FallenLook shows it and makes it pulse), built
+// hidden on a child of the citizen.
+engine::Object& FallenMarker(engine::Object& citizen);
+
+// The bad guy's hit-point bar on a child of his figure, hidden until a hit: a world-space canvas
+// whose slider runs from 0 to `fullHP`.
+struct HitPointBarDef {
+  float height = 3.3f;                // over his feet
+  float scale = 0.012f;               // metres a canvas unit
+  glm::vec2 referenceSize{180, 26};   // canvas units
+  // Lying face up, it reads the same from the tilted camera whichever way it has turned;
+  // standing, it turns to be seen from every side.
+  bool flat = false;
+};
+engine::Object& HitPointBar(engine::Object& figure, int fullHP, const HitPointBarDef& def = {});
 
 // The floating "+ TIME" sign shown over a revived or found citizen, parked at its base at first.
 engine::Object& TimeUpMarker(engine::Scene& scene);

@@ -52,6 +52,7 @@
 #include "scenes/SoundRig.h"
 #include "scenes/UiBuilder.h"
 #include "state/DataCenter.h"
+#include "state/Tags.h"
 
 namespace scenes {
 namespace {
@@ -100,7 +101,7 @@ engine::Object& Marker(engine::Scene& scene, const std::string& name, vec3 at) {
 // A citizen template: the figure, tagged, walking, tappable with a generous box.
 engine::Object& CitizenTemplate(engine::Scene& scene, int look, engine::Object* timeUp) {
   engine::Object& c = BuildPerson(scene, kCitizenNames[size_t(look)], CitizenLook(look));
-  c.setTag("Citizen");
+  c.setTag(tags::kCitizen);
   c.transform().setPosition(kParked);
   auto& agent = c.AddComponent<engine::NavAgent>();
   agent.setRadius(kCitizenRadius);
@@ -109,12 +110,7 @@ engine::Object& CitizenTemplate(engine::Scene& scene, int look, engine::Object* 
   box.center = {0, 1.0f, 0};
   c.AddComponent<ClickCitizen>().TimeUp = timeUp;
   c.AddComponent<CitizenWalk>();
-  // A red cross pulses over a fallen citizen.
-  engine::Object& marker = c.scene().CreateObject("FallenMarker", &c);
-  marker.transform().setLocalPosition({0, 1.6f, 0});
-  MeshPart(marker, "Bar", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0, 0}, {0.22f, 0.8f, 0.22f}, true);
-  MeshPart(marker, "Cross", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0.1f, 0}, {0.7f, 0.22f, 0.22f}, true);
-  marker.SetActive(false);
+  engine::Object& marker = FallenMarker(c);
   // Kept in view while fallen, or while it looks like the citizen to find.
   auto& sight = c.AddComponent<engine::KeepInSight>();
   sight.on = false;
@@ -137,20 +133,9 @@ engine::Object& BadGuy(engine::Scene& scene, const std::vector<engine::Object*>&
   sight.height = kBadGuyHeight * 0.6f;
   sight.colour = {0.3f, 0.22f, 0.4f, 1};
   sight.picture = "Bolt";
-  // The hit-point bar floats over his head and turns. It lies flat, face up: seen from the
-  // tilted camera it reads the same whichever way it has turned.
-  engine::Object& bar = scene.CreateObject("HPBar", &b);
-  bar.transform().setLocalPosition({0, kHitPointBarHeight, 0});
-  bar.transform().setLocalScale(glm::vec3(0.024f));
-  auto& canvas = bar.AddComponent<engine::Canvas>(engine::CanvasMode::WorldSpace);
-  canvas.referenceSize = {180, 56};
-  engine::Object& slider = scene.CreateObject("HPSlider", &bar);
-  slider.AddComponent<engine::RectTransform>().Stretch();
-  slider.transform().setLocalEulerAngles({90, 0, 0});
-  auto& hp = slider.AddComponent<engine::Slider>(0.0f, 10.0f, 10.0f);
-  hp.fillColour = c::kRed;
-  hp.backgroundColour = {0.1f, 0.1f, 0.1f, 0.85f};
-  bar.SetActive(false);
+  // The hit-point bar floats over his head, large, and lies flat as it turns.
+  engine::Object& bar = HitPointBar(b, ClickBadCitizen::kFullHP,
+                                    {.height = kHitPointBarHeight, .scale = 0.024f, .referenceSize = {180, 56}, .flat = true});
   b.AddComponent<ClickBadCitizen>().HPBar = &bar;
   b.SetActive(false);
   return b;
@@ -158,7 +143,7 @@ engine::Object& BadGuy(engine::Scene& scene, const std::vector<engine::Object*>&
 
 engine::Object& Bomb(engine::Scene& scene, engine::Object& cameraPo) {
   engine::Object& bomb = scene.CreateObject("Bomb");
-  bomb.setTag("Bomb");
+  bomb.setTag(tags::kBomb);
   auto& box = bomb.AddComponent<engine::BoxCollider>();
   box.size = {1.8f, 1.8f, 1.8f};
   box.center = {0, 0.6f, 0};

@@ -34,6 +34,7 @@
 #include "training/ClickBadGuyTraining.h"
 #include "training/ClickCitizenTraining.h"
 #include "training/TrainingRoomManager.h"
+#include "state/Tags.h"
 
 namespace scenes {
 namespace {
@@ -149,7 +150,7 @@ void Pointer(engine::Object& over, float height) {
 // A training citizen facing the camera, tappable in a generous box, hidden until its task.
 engine::Object& TrainingCitizen(engine::Scene& scene, const std::string& name, int look, vec3 at, vec3 tapBox) {
   engine::Object& person = BuildPerson(scene, name, CitizenLook(look));
-  person.setTag("Citizen");
+  person.setTag(tags::kCitizen);
   person.transform().setPosition(at);
   person.transform().setEulerAngles(kFacingCamera);
   auto& box = person.AddComponent<engine::BoxCollider>();
@@ -345,7 +346,7 @@ RoomHud BuildHud(engine::Scene& scene) {
 
 engine::Object& BuildBomb(engine::Scene& scene, engine::Object& cameraPo) {
   engine::Object& bomb = scene.CreateObject("Bomb");
-  bomb.setTag("Bomb");
+  bomb.setTag(tags::kBomb);
   bomb.transform().setPosition(kBombAt);
   auto& box = bomb.AddComponent<engine::BoxCollider>();
   box.size = {1.8f, 1.8f, 1.8f};
@@ -366,18 +367,7 @@ engine::Object& BuildBadGuy(engine::Scene& scene) {
   box.size = {2.0f, 2.8f, 2.0f};
   box.center = {0, 1.4f, 0};
   // The hit-point bar floats over his head and turns to be seen from every side.
-  engine::Object& bar = scene.CreateObject("HPBar", &bad);
-  bar.transform().setLocalPosition({0, 3.3f, 0});
-  bar.transform().setLocalScale(vec3(0.012f));
-  auto& canvas = bar.AddComponent<engine::Canvas>(engine::CanvasMode::WorldSpace);
-  canvas.referenceSize = {180, 26};
-  engine::Object& slider = scene.CreateObject("HPSlider", &bar);
-  slider.AddComponent<engine::RectTransform>().Stretch();
-  const float full = static_cast<float>(ClickBadGuyTraining::kFullHP);
-  auto& hp = slider.AddComponent<engine::Slider>(0.0f, full, full);
-  hp.fillColour = c::kRed;
-  hp.backgroundColour = {0.1f, 0.1f, 0.1f, 0.85f};
-  bar.SetActive(false);
+  engine::Object& bar = HitPointBar(bad, ClickBadGuyTraining::kFullHP);
   Pointer(bad, 4.3f);
   bad.AddComponent<ClickBadGuyTraining>().HPBar = &bar;
   bad.SetActive(false);
@@ -394,14 +384,10 @@ void BuildTrainingScene(engine::Scene& scene) {
 
   // The four tasks, in the order the room opens them.
   engine::Object& dead = TrainingCitizen(scene, "DieCitizen", kDieLook, kDieCitizenAt, {2.4f, 1.2f, 2.4f});
-  dead.setTag("Die_Citizen");
+  dead.setTag(tags::kFallenCitizen);
   // Grey under a pulsing red cross, as the fallen look in a mission.
-  engine::Object& cross = scene.CreateObject("FallenMarker", &dead);
-  cross.transform().setLocalPosition({0, 1.6f, 0});
-  MeshPart(cross, "Bar", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0, 0}, {0.22f, 0.8f, 0.22f}, true);
-  MeshPart(cross, "Cross", Mesh::Box(), {0.95f, 0.15f, 0.2f, 1}, {0, 0.1f, 0}, {0.7f, 0.22f, 0.22f}, true);
+  engine::Object& cross = FallenMarker(dead);
   Pointer(cross, 1.4f);  // goes with the cross: the look greys everything else
-  cross.SetActive(false);
   dead.AddComponent<FallenLook>().Marker = &cross;
   engine::Object& bomb = BuildBomb(scene, *view.cameraPo);
   engine::Object& badGuy = BuildBadGuy(scene);

@@ -1,18 +1,14 @@
-// The training bad guy: each tap costs him a hit point and shows his bar for a while; at none he
-// falls, and a second later the three citizens of the find task come out.
+// The training bad guy: his hit points as BadGuyHits counts them; once he falls, a second later the
+// three citizens of the find task come out.
 #pragma once
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
+#include "play/BadGuyHits.h"
 
-class ClickBadGuyTraining : public engine::BehaviourOf<ClickBadGuyTraining> {
+class ClickBadGuyTraining : public BadGuyHits<ClickBadGuyTraining> {
  public:
-  static constexpr int kFullHP = 10;
-
-  int HP = kFullHP;
-  // Scene data.
-  engine::Object* HPBar = nullptr;  // its first child carries the slider that shows HP
+  // Scene data (and the bar, HPBar).
   engine::Label* BadGuyCount = nullptr;
   engine::Object* BadTxt = nullptr;       // the bad-guy hint
   engine::Object* FindCitizen = nullptr;  // the one to find
@@ -20,14 +16,9 @@ class ClickBadGuyTraining : public engine::BehaviourOf<ClickBadGuyTraining> {
   engine::Object* FindCitizen3 = nullptr;
   engine::Object* FindCitizenTxt = nullptr;
 
-  void Start() override;
-  void Update() override;
-  void OnPointerUp(const engine::PointerEvent&) override;
-
-  void HPDown();
-  void DieCheck();
+  // At no hit points left: his count reads done and the find task follows.
+  void Beaten();
 
  private:
-  void HPBarOut();
   void ShowFindCitizen();
 };

@@ -2,17 +2,15 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "menu/SceneNames.h"
+#include "play/Revive.h"
 #include "sound/SoundManager.h"
-#include "play/TimeUpSign.h"
 #include "state/DataCenter.h"
+#include "state/Tags.h"
 
 namespace {
-constexpr const char* kDeadTag = "Die_Citizen";
-constexpr const char* kLivingTag = "Citizen";
 constexpr const char* kGetUpState = "f_idle_A";
 constexpr float kBombDelay = 1.0f;  // the bomb task opens this long after the revive
 constexpr float kMenuDelay = 3.5f;  // the end text shows this long before the menu
@@ -37,7 +35,7 @@ bool ClickCitizenTraining::SearchText(const std::string& displayName, std::strin
 void ClickCitizenTraining::OnPointerUp(const engine::PointerEvent&) {
   std::string search;
   const bool searchable = SearchText(DataCenter.FindCitizenName, &search);
-  if (object().CompareTag(kDeadTag)) {
+  if (object().CompareTag(tags::kFallenCitizen)) {
     Revive();
     return;
   }
@@ -55,8 +53,7 @@ void ClickCitizenTraining::OnPointerUp(const engine::PointerEvent&) {
 void ClickCitizenTraining::Revive() {
   SoundManager::Play(&SoundManager::Remove_Citizen);
   ShowOK();
-  if (auto* ani = object().GetComponent<engine::Animator>()) ani->Play(kGetUpState);
-  object().setTag(kLivingTag);
+  revive::GetUp(object(), kGetUpState);
   if (DieCitizenCount) DieCitizenCount->setText(kDone);
   Invoke("ShowBomb", kBombDelay, [this] { ShowBomb(); });
 }
@@ -74,16 +71,6 @@ void ClickCitizenTraining::Found() {
     Result->object().SetActive(true);
   }
   Invoke("GoMain", kMenuDelay, [this] { GoMain(); });
-}
-
-void ClickCitizenTraining::ShowOK() {
-  if (!TimeUp) return;
-  timeup::ShowOver(*TimeUp, object().transform().position());
-  Invoke("TimeUpOut", timeup::kSeconds, [this] { TimeUpOut(); });
-}
-
-void ClickCitizenTraining::TimeUpOut() {
-  if (TimeUp) timeup::Park(*TimeUp);
 }
 
 void ClickCitizenTraining::ShowBomb() {

@@ -4,18 +4,17 @@
 
 #include <string>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
+#include "play/TimeUpSign.h"
 
-class ClickCitizenTraining : public engine::BehaviourOf<ClickCitizenTraining> {
+class ClickCitizenTraining : public timeup::ShowsTimeUp<ClickCitizenTraining> {
  public:
   // The name test drops this many characters from the end of the display's name: the copy suffix
   // and seven more. The room's citizens are named to match what is left.
   static constexpr size_t kStrippedLength = 14;
 
-  // Scene data.
-  engine::Object* TimeUp = nullptr;  // the marker shown over a citizen on success
+  // Scene data (and the marker, TimeUp).
   engine::Label* DieCitizenCount = nullptr;
   engine::Label* FindCitizenCount = nullptr;
   engine::Object* FindCitizen2 = nullptr;  // the two others of the find task
@@ -35,8 +34,6 @@ class ClickCitizenTraining : public engine::BehaviourOf<ClickCitizenTraining> {
  private:
   void Revive();
   void Found();
-  void ShowOK();
-  void TimeUpOut();
   void ShowBomb();
   void GoMain();
 

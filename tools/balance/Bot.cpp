@@ -27,6 +27,7 @@
 #include "play/GameManager.h"
 #include "state/DataCenter.h"
 #include "state/Profile.h"
+#include "state/Tags.h"
 
 namespace balance {
 namespace {
@@ -128,9 +129,9 @@ bool FairBot::Wanted(Kind kind, const engine::Object& o) const {
     case Kind::Bomb:
       return DataCenter.RemoveBombCount > 0;
     case Kind::Dead:
-      return o.tag() == "Die_Citizen";  // a revive always gives time back
+      return o.tag() == tags::kFallenCitizen;  // a revive always gives time back
     case Kind::Find: {
-      if (DataCenter.FindCitizenCount <= 0 || o.tag() != "Citizen") return false;
+      if (DataCenter.FindCitizenCount <= 0 || o.tag() != tags::kCitizen) return false;
       const std::string& shown = DataCenter.FindCitizenName;
       if (shown.size() < 7) return false;
       return o.name().find(shown.substr(0, shown.size() - 7)) != std::string::npos;
@@ -218,7 +219,7 @@ void FairBot::Tap(double now) {
     auto seen = inSight_.find(o);
     if (seen == inSight_.end() || now - seen->second.since < rules_.seenDelay - 1e-6) continue;
     Kind kind = base;
-    if (base == Kind::Dead && o->tag() == "Citizen") kind = Kind::Find;
+    if (base == Kind::Dead && o->tag() == tags::kCitizen) kind = Kind::Find;
     if (!Wanted(kind, *o)) continue;
     const int rank = Rank(kind);
     const glm::vec2 at = seen->second.screen;
@@ -284,7 +285,7 @@ std::optional<glm::vec3> FairBot::Goal(double now) {
     auto m = memory_.find(o);
     if (m == memory_.end()) continue;
     Kind kind = base;
-    if (base == Kind::Dead && o->tag() == "Citizen") kind = Kind::Find;
+    if (base == Kind::Dead && o->tag() == tags::kCitizen) kind = Kind::Find;
     const bool wanted = kind == Kind::BadGuy || Wanted(kind, *o);
     if (!wanted) continue;
     // The bad guy is followed even when he is not to be beaten, when nothing else is known: his

@@ -24,6 +24,7 @@
 #include "state/DataCenter.h"
 #include "state/Profile.h"
 #include "tools/balance/Bot.h"
+#include "state/Tags.h"
 
 namespace balance {
 namespace {
@@ -155,7 +156,7 @@ MissionRecord RunMission(const MissionPlan& plan, std::vector<TapRecord>* taps) 
   engine::Object* rig = play->Find("Rig");
   engine::Object* dog = play->Find("Dog" + std::to_string(plan.dog));
   std::map<const engine::Object*, bool> wasDead;
-  for (engine::Object* c : citizens) wasDead[c] = c->tag() == "Die_Citizen";
+  for (engine::Object* c : citizens) wasDead[c] = c->tag() == tags::kFallenCitizen;
 
   BotRules rules;
   rules.items = plan.items;
@@ -190,7 +191,7 @@ MissionRecord RunMission(const MissionPlan& plan, std::vector<TapRecord>* taps) 
     r.bombsDropped += ((index - lastBombIndex) % bombPool + bombPool) % bombPool;
     lastBombIndex = index;
     for (engine::Object* c : citizens) {
-      const bool dead = c->activeInHierarchy() && c->tag() == "Die_Citizen";
+      const bool dead = c->activeInHierarchy() && c->tag() == tags::kFallenCitizen;
       if (dead && !wasDead[c]) ++r.deaths;
       wasDead[c] = dead;
     }

@@ -20,6 +20,7 @@
 #include "scenes/UiBuilder.h"
 #include "tools/showcase/CityBuilder.h"
 #include "tools/showcase/Walker.h"
+#include "state/Tags.h"
 
 namespace showcase {
 namespace {
@@ -142,7 +143,7 @@ void BuildShowcase(engine::Scene& scene) {
   AddHitPointBar(scene, bad, camera);
 
   engine::Object& bomb = scene.CreateObject("Bomb");
-  bomb.setTag("Bomb");
+  bomb.setTag(tags::kBomb);
   bomb.transform().setPosition(kBombAt);
   scenes::BuildBombBody(scene, bomb);
   AddCounter(scene, bomb, camera, "7");

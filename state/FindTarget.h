@@ -1,0 +1,9 @@
+// The citizen to find: the target display shows a copy of one citizen template, and every citizen
+// named after that template is the one to find.
+#pragma once
+
+#include <string>
+
+// Whether `citizenName` holds the name of the template that `shownName` (the display's copy, with
+// the copy suffix) was made from. An empty display's name is held by every name.
+bool NamedLikeTarget(const std::string& citizenName, const std::string& shownName);
