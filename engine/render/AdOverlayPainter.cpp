@@ -26,16 +26,6 @@ Label Text(std::string text, glm::vec4 colour, bool bold, HorizontalAlign h = Ho
   l.horizontal = h;
   return l;
 }
-
-Rect FitInside(const Rect& box, float aspect) {
-  glm::vec2 size = box.size;
-  if (size.x / size.y > aspect) {
-    size.x = size.y * aspect;
-  } else {
-    size.y = size.x / aspect;
-  }
-  return Rect{box.centre() - size * 0.5f, size};
-}
 }  // namespace
 
 void AdOverlayPainter::Paint(const Scene& scene, glm::vec2 screen, QuadList& out) {

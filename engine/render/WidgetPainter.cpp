@@ -50,18 +50,6 @@ float PixelsPerWorldUnit(const Camera& camera, glm::vec2 screen, const glm::vec3
   return screen.y / (2.0f * depth * std::max(tanHalf, 1e-3f));
 }
 
-// Fits a picture of `aspect` inside `box`, centred.
-Rect Fit(const Rect& box, float aspect) {
-  if (!(aspect > 0.0f) || box.height() <= 0.0f) return box;
-  glm::vec2 size = box.size;
-  if (size.x / size.y > aspect) {
-    size.x = size.y * aspect;
-  } else {
-    size.y = size.x / aspect;
-  }
-  return Rect{box.centre() - size * 0.5f, size};
-}
-
 Rect SliderFill(const Rect& r, SliderDirection d, float f) {
   switch (d) {
     case SliderDirection::LeftToRight:
@@ -133,7 +121,7 @@ void PaintWidget(WidgetPainter& painter, QuadList& out, RectTransform& rt, Canva
     const bool rounded = image->picture() == WidgetPainter::kRoundedPanel;
     const Picture* picture = image->picture().empty() || rounded ? nullptr : PictureLibrary::Find(image->picture());
     if (picture) {
-      const Rect at = image->preserveAspect ? Fit(r, picture->aspect()) : r;
+      const Rect at = image->preserveAspect ? FitInside(r, picture->aspect()) : r;
       out.Add(m, at, colour, {QuadTexture::Kind::Picture, picture});
     } else if (button) {
       painter.PaintButtonPanel(out, m, r, colour);

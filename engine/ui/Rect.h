@@ -17,4 +17,17 @@ struct Rect {
   bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
 };
 
+// The largest rectangle of width over height `aspect` inside `box`, centred in it (a picture that
+// keeps its shape); `box` itself for an aspect that is not above zero or a box with no height.
+inline Rect FitInside(const Rect& box, float aspect) {
+  if (!(aspect > 0.0f) || box.height() <= 0.0f) return box;
+  glm::vec2 size = box.size;
+  if (size.x / size.y > aspect) {
+    size.x = size.y * aspect;
+  } else {
+    size.y = size.x / aspect;
+  }
+  return Rect{box.centre() - size * 0.5f, size};
+}
+
 }  // namespace engine
