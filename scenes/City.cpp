@@ -8,12 +8,11 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
 #include "scenes/Parts.h"
+#include "scenes/Props.h"
 
 namespace scenes {
 namespace {
@@ -29,8 +28,6 @@ constexpr std::array<vec4, 8> kFacades{{
     {0.98f, 0.82f, 0.55f, 1}, {0.95f, 0.6f, 0.5f, 1}, {0.6f, 0.8f, 0.95f, 1}, {0.75f, 0.9f, 0.65f, 1},
     {0.98f, 0.95f, 0.85f, 1}, {0.85f, 0.7f, 0.95f, 1}, {0.98f, 0.7f, 0.35f, 1}, {0.7f, 0.75f, 0.8f, 1},
 }};
-constexpr vec4 kRoof{0.45f, 0.42f, 0.45f, 1};
-constexpr vec4 kWindow{1.0f, 0.92f, 0.55f, 1};
 constexpr vec4 kAsphalt{0.32f, 0.33f, 0.37f, 1};
 constexpr vec4 kPavement{0.82f, 0.8f, 0.76f, 1};
 constexpr vec4 kGrass{0.47f, 0.76f, 0.38f, 1};
@@ -41,58 +38,6 @@ engine::Object& Box(engine::Scene&, engine::Object& parent, const char* name, ve
   return MeshPart(parent, name, Mesh::Box(), colour, centre, size, glows);
 }
 
-// A building: a solid that blocks walking and the rig, a roof slab and rows of lit windows.
-void Building(engine::Scene& scene, engine::Object& block, vec3 base, vec3 size, vec4 facade, bool windows,
-              std::mt19937& rng) {
-  engine::Object& b = scene.CreateObject("Building", &block);
-  b.transform().setLocalPosition(base);
-  Box(scene, b, "Walls", {0, size.y / 2, 0}, size, facade);
-  Box(scene, b, "Roof", {0, size.y + 0.15f, 0}, {size.x + 0.4f, 0.3f, size.z + 0.4f}, kRoof);
-  auto& collider = b.AddComponent<engine::BoxCollider>();
-  collider.center = {0, size.y / 2, 0};
-  collider.size = size;
-  collider.isStatic = true;
-  b.AddComponent<engine::NavObstacle>(vec3(0, size.y / 2, 0), size);
-  if (!windows) return;
-  const auto lit = [&rng] { return engine::Random::UniformFromBits(rng(), 0.0f, 1.0f); };
-  const int floors = std::max(1, static_cast<int>((size.y - 1.0f) / 3.2f));
-  // Windows on the four faces, a little proud of the wall.
-  for (int face = 0; face < 4; ++face) {
-    const bool alongX = face < 2;
-    const float sign = face % 2 == 0 ? 1.0f : -1.0f;
-    const float width = alongX ? size.x : size.z;
-    const int columns = std::max(1, static_cast<int>(width / 3.0f));
-    for (int f = 0; f < floors; ++f) {
-      for (int c = 0; c < columns; ++c) {
-        if (lit() < 0.25f) continue;  // some rooms are dark
-        const float u = (static_cast<float>(c) + 0.5f) / static_cast<float>(columns) * width - width / 2;
-        const float y = 2.0f + static_cast<float>(f) * 3.2f;
-        const vec3 at = alongX ? vec3(u, y, sign * (size.z / 2 + 0.05f)) : vec3(sign * (size.x / 2 + 0.05f), y, u);
-        const vec3 dims = alongX ? vec3(1.3f, 1.5f, 0.1f) : vec3(0.1f, 1.5f, 1.3f);
-        Box(scene, b, "Window", at, dims, kWindow, true);
-      }
-    }
-  }
-}
-
-void Tree(engine::Scene& scene, engine::Object& parent, vec3 at, float scale) {
-  engine::Object& t = scene.CreateObject("Tree", &parent);
-  t.transform().setLocalPosition(at);
-  Box(scene, t, "Trunk", {0, 1.2f * scale, 0}, vec3(0.4f, 2.4f, 0.4f) * scale, {0.5f, 0.34f, 0.2f, 1});
-  engine::Object& crown = scene.CreateObject("Crown", &t);
-  crown.transform().setLocalPosition({0, 3.4f * scale, 0});
-  crown.transform().setLocalScale(vec3(2.6f, 2.8f, 2.6f) * scale);
-  crown.AddComponent<engine::MeshRenderer>(Mesh::Sphere(), vec4(0.27f, 0.62f, 0.3f, 1));
-  t.AddComponent<engine::NavObstacle>(vec3(0, 1.2f, 0), vec3(0.6f, 2.4f, 0.6f) * scale);
-}
-
-void Lamp(engine::Scene& scene, engine::Object& parent, vec3 at) {
-  engine::Object& l = scene.CreateObject("StreetLamp", &parent);
-  l.transform().setLocalPosition(at);
-  Box(scene, l, "Post", {0, 2.2f, 0}, {0.18f, 4.4f, 0.18f}, {0.25f, 0.27f, 0.3f, 1});
-  Box(scene, l, "Light", {0, 4.5f, 0}, {0.6f, 0.35f, 0.6f}, {1.0f, 0.95f, 0.7f, 1}, true);
-  l.AddComponent<engine::NavObstacle>(vec3(0, 2.2f, 0), vec3(0.3f, 4.4f, 0.3f));
-}
 }  // namespace
 
 CityPoints BuildCity(engine::Scene& scene, const CityOptions& o) {
@@ -143,7 +88,7 @@ CityPoints BuildCity(engine::Scene& scene, const CityOptions& o) {
           const float scale = 0.9f + unit() * 0.5f;
           const float tx = (unit() - 0.5f) * (w - 8);
           const float tz = (unit() - 0.5f) * (d - 8);
-          Tree(scene, block, {tx, 0.16f, tz}, scale);
+          BuildTree(block, {tx, 0.16f, tz}, {.scale = scale});
         }
         continue;
       }
@@ -157,11 +102,15 @@ CityPoints BuildCity(engine::Scene& scene, const CityOptions& o) {
         const float bh = 6.0f + unit() * 16.0f;
         const float bx = -inner / 2 + slot * (static_cast<float>(b) + 0.5f);
         const float bz = (innerD - bd) / 2 * (unit() < 0.5f ? -1.0f : 1.0f);
-        Building(scene, block, {bx, 0.16f, bz}, {bw, bh, bd}, kFacades[rng() % kFacades.size()], o.windows, rng);
+        BuildBuilding(block, {bx, 0.16f, bz},
+                      {.size = {bw, bh, bd},
+                       .facade = kFacades[rng() % kFacades.size()],
+                       .windowFaces = o.windows ? kEveryFace : 0u,
+                       .lit = [&rng] { return engine::Random::UniformFromBits(rng(), 0.0f, 1.0f) >= 0.25f; }});
       }
       // Lamps at two corners of the pavement.
-      Lamp(scene, block, {-w / 2 + 0.8f, 0.16f, -d / 2 + 0.8f});
-      Lamp(scene, block, {w / 2 - 0.8f, 0.16f, d / 2 - 0.8f});
+      BuildLamp(block, {-w / 2 + 0.8f, 0.16f, -d / 2 + 0.8f});
+      BuildLamp(block, {w / 2 - 0.8f, 0.16f, d / 2 - 0.8f});
     }
   }
 

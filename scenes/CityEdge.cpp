@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sight.h"
 #include "scenes/Parts.h"
+#include "scenes/Props.h"
 
 namespace scenes {
 namespace {
@@ -41,7 +42,6 @@ constexpr vec4 kLawn{0.47f, 0.76f, 0.38f, 1};
 constexpr vec4 kPath{0.86f, 0.78f, 0.6f, 1};
 constexpr vec4 kPond{0.3f, 0.6f, 0.85f, 1};
 constexpr vec4 kPavement{0.8f, 0.78f, 0.74f, 1};
-constexpr vec4 kRoof{0.45f, 0.42f, 0.45f, 1};
 constexpr std::array<vec4, 6> kFacades{{
     {0.96f, 0.8f, 0.55f, 1}, {0.93f, 0.62f, 0.52f, 1}, {0.74f, 0.88f, 0.64f, 1},
     {0.97f, 0.93f, 0.84f, 1}, {0.84f, 0.72f, 0.93f, 1}, {0.96f, 0.7f, 0.38f, 1},
@@ -76,13 +76,6 @@ void WallSide(engine::Object& edge, vec3 a, vec3 b, vec3 outward) {
   }
 }
 
-void Tree(engine::Object& parent, vec3 at, float scale) {
-  engine::Object& t = parent.scene().CreateObject("Tree", &parent);
-  t.transform().setLocalPosition(at);
-  Box(t, "Trunk", {0, 1.2f * scale, 0}, vec3(0.4f, 2.4f, 0.4f) * scale, {0.5f, 0.34f, 0.2f, 1});
-  MeshPart(t, "Crown", Mesh::Sphere(), {0.27f, 0.62f, 0.3f, 1}, {0, 3.4f * scale, 0}, vec3(2.6f, 2.8f, 2.6f) * scale);
-}
-
 // Blocks of houses over the rectangle lo..hi (x and z), visual only: nobody walks there.
 void Town(engine::Object& edge, const char* name, vec3 lo, vec3 hi, std::mt19937& rng) {
   const auto unit = [&rng] { return engine::Random::UniformFromBits(rng(), 0.0f, 1.0f); };
@@ -97,10 +90,9 @@ void Town(engine::Object& edge, const char* name, vec3 lo, vec3 hi, std::mt19937
       for (int i = 0; i < count; ++i) {
         const float bw = slot - 1.2f, bd = (w - 3.0f) * (0.6f + unit() * 0.35f);
         const float bh = 7.0f + unit() * 15.0f;
-        engine::Object& b = edge.scene().CreateObject("Building", &town);
-        b.transform().setLocalPosition(c + vec3(-(w - 3.0f) / 2 + slot * (static_cast<float>(i) + 0.5f), 0.16f, 0));
-        Box(b, "Walls", {0, bh / 2, 0}, {bw, bh, bd}, kFacades[rng() % kFacades.size()]);
-        Box(b, "Roof", {0, bh + 0.15f, 0}, {bw + 0.4f, 0.3f, bd + 0.4f}, kRoof);
+        engine::Object& b =
+            BuildBuilding(town, c + vec3(-(w - 3.0f) / 2 + slot * (static_cast<float>(i) + 0.5f), 0.16f, 0),
+                          {.size = {bw, bh, bd}, .facade = kFacades[rng() % kFacades.size()], .solid = false});
         b.AddComponent<engine::SeeThrough>(vec3(0, bh / 2, 0), vec3(bw, bh, bd));
       }
     }
@@ -166,7 +158,7 @@ engine::Object& BuildCityEdge(engine::Scene& scene, const CityBounds& k) {
     const vec3 at(west + 10.0f + unit() * (k.minX - wall - west - 16.0f), 0.04f, z);
     if (std::abs(at.z - (k.minZ + k.maxZ) / 2) < 4.0f || std::abs(at.x - (k.minX - 40.0f)) < 4.0f) continue;
     if (glm::length(glm::vec2(at.x - (k.minX - 80.0f), (at.z - (k.minZ + 60.0f)) * 1.5f)) < 22.0f) continue;
-    Tree(park, at, 0.9f + unit() * 0.6f);
+    BuildTree(park, at, {.scale = 0.9f + unit() * 0.6f, .obstacle = false});
   }
 
   // East and south: more of the town, past a ring road along the wall.

@@ -26,6 +26,7 @@
 #include "engine/ui/TextMesh.h"
 #include "scenes/Figures.h"
 #include "scenes/Parts.h"
+#include "scenes/Props.h"
 #include "scenes/PlayHud.h"
 #include "scenes/SoundRig.h"
 #include "scenes/UiBuilder.h"
@@ -80,38 +81,6 @@ engine::Object& Solid(engine::Object& parent, const char* name, vec3 at, vec3 si
   return o;
 }
 
-// A building of the plaza's edge, its lit windows on the side that faces the plaza.
-void Building(engine::Object& plaza, vec3 base, vec3 size, vec4 facade, vec3 inward) {
-  engine::Object& b = plaza.scene().CreateObject("Building", &plaza);
-  b.transform().setLocalPosition(base);
-  Solid(b, "Walls", {0, size.y / 2, 0}, size, facade, true);
-  Solid(b, "Roof", {0, size.y + 0.15f, 0}, {size.x + 0.4f, 0.3f, size.z + 0.4f}, {0.45f, 0.42f, 0.45f, 1}, false);
-  const bool alongX = inward.z != 0.0f;
-  const float width = alongX ? size.x : size.z;
-  const float face = (alongX ? size.z : size.x) / 2 + 0.05f;
-  for (float y = 2.0f; y < size.y - 1.0f; y += 3.2f) {
-    for (float u = -width / 2 + 1.5f; u < width / 2 - 1.0f; u += 3.0f) {
-      const vec3 at = alongX ? vec3(u, y, inward.z * face) : vec3(inward.x * face, y, u);
-      Solid(b, "Window", at, alongX ? vec3(1.3f, 1.5f, 0.1f) : vec3(0.1f, 1.5f, 1.3f), {1.0f, 0.92f, 0.55f, 1}, false,
-            true);
-    }
-  }
-}
-
-void Tree(engine::Object& plaza, vec3 at) {
-  engine::Object& t = plaza.scene().CreateObject("Tree", &plaza);
-  t.transform().setLocalPosition(at);
-  Solid(t, "Trunk", {0, 1.2f, 0}, {0.4f, 2.4f, 0.4f}, {0.5f, 0.34f, 0.2f, 1}, false);
-  MeshPart(t, "Crown", Mesh::Sphere(), {0.27f, 0.62f, 0.3f, 1}, {0, 3.4f, 0}, {2.6f, 2.8f, 2.6f});
-}
-
-void Lamp(engine::Object& plaza, vec3 at) {
-  engine::Object& l = plaza.scene().CreateObject("StreetLamp", &plaza);
-  l.transform().setLocalPosition(at);
-  Solid(l, "Post", {0, 2.2f, 0}, {0.18f, 4.4f, 0.18f}, {0.25f, 0.27f, 0.3f, 1}, false);
-  Solid(l, "Light", {0, 4.5f, 0}, {0.6f, 0.35f, 0.6f}, {1.0f, 0.95f, 0.7f, 1}, false, true);
-}
-
 void BuildPlaza(engine::Scene& scene) {
   engine::Object& plaza = scene.CreateObject("Plaza");
   Solid(plaza, "Ground", {0, -0.5f, 0}, {2 * kEdge + 40, 1, 2 * kEdge + 40}, {0.47f, 0.76f, 0.38f, 1}, true);
@@ -119,7 +88,7 @@ void BuildPlaza(engine::Scene& scene) {
   Solid(plaza, "Paving", {0, 0.02f, 0}, {kPaving, 0.02f, kPaving}, {0.72f, 0.7f, 0.66f, 1}, false);
   Solid(plaza, "Square", {0, 0.03f, 0}, {20, 0.02f, 16}, {0.84f, 0.78f, 0.66f, 1}, false);
   for (float x : {-kPaving / 2, kPaving / 2}) {
-    for (float z : {-kPaving / 2, kPaving / 2}) Lamp(plaza, {x, 0, z});
+    for (float z : {-kPaving / 2, kPaving / 2}) BuildLamp(plaza, {x, 0, z}, /*obstacle=*/false);
   }
   constexpr std::array<vec4, 4> kFacades{
       {{0.98f, 0.82f, 0.55f, 1}, {0.6f, 0.8f, 0.95f, 1}, {0.95f, 0.6f, 0.5f, 1}, {0.75f, 0.9f, 0.65f, 1}}};
@@ -128,15 +97,19 @@ void BuildPlaza(engine::Scene& scene) {
     const float u = -24.0f + 16.0f * static_cast<float>(i);
     const vec4 facade = kFacades[size_t(i)];
     const float h = kHeights[size_t(i)];
-    Building(plaza, {u, 0, kEdge + 5}, {14, h, 10}, facade, {0, 0, -1});
-    Building(plaza, {kEdge + 5, 0, u}, {10, kHeights[size_t(3 - i)], 14}, kFacades[size_t((i + 1) % 4)], {-1, 0, 0});
-    Building(plaza, {-kEdge - 5, 0, u}, {10, kHeights[size_t((i + 2) % 4)], 14}, kFacades[size_t((i + 3) % 4)],
-             {1, 0, 0});
+    // Each row's windows look onto the plaza.
+    BuildBuilding(plaza, {u, 0, kEdge + 5}, {.size = {14, h, 10}, .facade = facade, .obstacle = false, .windowFaces = kFaceSouth});
+    BuildBuilding(plaza, {kEdge + 5, 0, u},
+                  {.size = {10, kHeights[size_t(3 - i)], 14}, .facade = kFacades[size_t((i + 1) % 4)], .obstacle = false,
+                   .windowFaces = kFaceWest});
+    BuildBuilding(plaza, {-kEdge - 5, 0, u},
+                  {.size = {10, kHeights[size_t((i + 2) % 4)], 14}, .facade = kFacades[size_t((i + 3) % 4)],
+                   .obstacle = false, .windowFaces = kFaceEast});
   }
   Solid(plaza, "Hedge", {0, 0.75f, -kEdge}, {2 * kEdge, 1.5f, 1.6f}, {0.2f, 0.5f, 0.25f, 1}, true);
   for (vec3 at : {vec3(-28, 0, -28), vec3(28, 0, -28), vec3(-28, 0, 28), vec3(28, 0, 28), vec3(-28, 0, 0),
                   vec3(28, 0, 0), vec3(-12, 0, 28), vec3(12, 0, 28)}) {
-    Tree(plaza, at);
+    BuildTree(plaza, at, {.obstacle = false});
   }
 }
 
