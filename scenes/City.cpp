@@ -122,6 +122,7 @@ CityPoints BuildCity(engine::Scene& scene, const CityOptions& o) {
   for (size_t i = 0; i < xs.size(); ++i) {
     for (size_t j = 0; j < zs.size(); ++j) {
       const vec3 crossing(xs[i], 0, zs[j]);
+      points.crossings.push_back(crossing);
       if (busy(crossing) && points.born.size() < 23) points.born.push_back(crossing);
       if (busy(crossing)) points.move.push_back(crossing);
       if (i + 1 < xs.size() && busy({(xs[i] + xs[i + 1]) / 2, 0, zs[j]})) points.move.push_back({(xs[i] + xs[i + 1]) / 2, 0, zs[j]});

@@ -17,6 +17,7 @@ namespace scenes {
 struct CityPoints {
   std::vector<glm::vec3> born;  // where citizens and bad guys come out (at most 23)
   std::vector<glm::vec3> move;  // where they walk to
+  std::vector<glm::vec3> crossings;  // every crossing of two streets
 };
 
 struct CityOptions {

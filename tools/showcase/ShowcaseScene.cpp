@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -16,9 +18,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextMesh.h"
+#include "scenes/City.h"
+#include "scenes/CityEdge.h"
 #include "scenes/Figures.h"
 #include "scenes/UiBuilder.h"
-#include "tools/showcase/CityBuilder.h"
 #include "tools/showcase/Walker.h"
 #include "state/Tags.h"
 
@@ -33,6 +36,8 @@ namespace ui = scenes::ui;
 constexpr float kFacingCamera = 180.0f;
 constexpr float kHitPointBarHeight = 3.3f;
 constexpr float kCounterHeight = 1.9f;
+// Where the city scene's view looks, near a crossing among houses.
+constexpr vec3 kCityView{-80.0f, 0.0f, 40.0f};
 
 engine::Object& MakeCamera(engine::Scene& scene, vec3 target) {
   engine::Object& cam = scene.CreateObject("Camera");
@@ -112,17 +117,8 @@ void AimCamera(engine::Object& camera, vec3 target, float yawDegrees, float dist
 }
 
 void BuildShowcase(engine::Scene& scene) {
-  BuildGround(scene, {-120.0f, -120.0f}, {120.0f, 160.0f}, {0.55f, 0.76f, 0.45f, 1.0f});
-  // A crossroads in front of the figures and blocks of houses behind them.
-  BuildStreetGrid(scene, {-16.0f, 14.0f}, {-8.0f}, {-80.0f, -60.0f}, {80.0f, 100.0f});
-  BuildCityBlock(scene, {-12.0f, 6.0f}, {10.0f, 34.0f}, 3);
-  BuildCityBlock(scene, {18.0f, 6.0f}, {46.0f, 34.0f}, 11);
-  BuildCityBlock(scene, {-46.0f, 6.0f}, {-20.0f, 34.0f}, 5);
-  BuildCityBlock(scene, {-12.0f, -70.0f}, {10.0f, -42.0f}, 8);
-  BuildTree(scene, {11.5f, 0.0f, 3.0f});
-  BuildTree(scene, {-13.0f, 0.0f, -2.0f}, 0.9f);
-  BuildStreetLamp(scene, {11.0f, 0.0f, -4.5f}, 200.0f);
-  BuildStreetLamp(scene, {-12.0f, 0.0f, 4.0f}, 160.0f);
+  // The figures stand on the crossing in the middle of the city that is played.
+  scenes::BuildCity(scene);
 
   engine::Object& camera = MakeCamera(scene, kTarget);
 
@@ -152,15 +148,22 @@ void BuildShowcase(engine::Scene& scene) {
 }
 
 void BuildCityScene(engine::Scene& scene, int walkers) {
-  BuildCity(scene, 1234);
-  // The view is on a crossroads; the crowd walks round the pavements of the four blocks at its
-  // corners, spread out along each loop, so that nearly all of it is in sight.
-  const glm::vec2 crossing = kCityMin + glm::vec2(4.0f * kCityBlockPitch, 3.0f * kCityBlockPitch);
+  const scenes::CityOptions city;
+  const scenes::CityPoints points = scenes::BuildCity(scene, city);
+  scenes::BuildCityEdge(scene);
+  // The view is on a crossroads among houses, west of the open middle of town; the crowd walks
+  // round the pavements of the four blocks at its corners, spread out along each loop, so that
+  // nearly all of it is in sight.
+  const auto nearest = std::min_element(points.crossings.begin(), points.crossings.end(), [](vec3 a, vec3 b) {
+    return glm::distance(a, kCityView) < glm::distance(b, kCityView);
+  });
+  const glm::vec2 crossing(nearest->x, nearest->z);
   MakeCamera(scene, vec3(crossing.x, 0.0f, crossing.y));
-  const float inner = kRoadWidth * 0.5f + 1.0f, outer = kCityBlockPitch - inner;
+  const float pitch = city.blockPitch;
+  const float inner = city.streetWidth * 0.5f + 1.0f, outer = pitch - inner;
   const glm::vec2 corners[4] = {{-1, -1}, {0, -1}, {-1, 0}, {0, 0}};
   for (int i = 0; i < walkers; ++i) {
-    const glm::vec2 block = crossing + corners[i % 4] * kCityBlockPitch;
+    const glm::vec2 block = crossing + corners[i % 4] * pitch;
     const vec3 a(block.x + inner, 0.16f, block.y + inner), b(block.x + outer, 0.16f, block.y + outer);
     const std::vector<vec3> loop{a, {b.x, a.y, a.z}, b, {a.x, a.y, b.z}};
     const float around = 4.0f * (outer - inner);
