@@ -1,6 +1,7 @@
 #include "menu/MainManager.h"
 
 #include "ads/AdsAccess.h"
+#include "engine/core/CompilerQuirks.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProfileStore.h"
 #include "state/DataCenter.h"
@@ -43,7 +44,9 @@ void MainManager::WriteMission(const MissionFigures& m, engine::Label* su, engin
   SetNumber(rb, m.RB);
   SetNumber(rbg, m.RBG);
   SetNumber(fc, m.FC);
+  DOGWATCH_STRING_PREPEND_BEGIN
   if (fa) fa->setText("-" + std::to_string(m.Fa));
+  DOGWATCH_STRING_PREPEND_END
 }
 
 void MainManager::Start() {

@@ -28,12 +28,25 @@ ensure_packages() {
   fi
 }
 
-# configure DIR [cmake options...]
+# configure --preset NAME [cmake options...]: configures a build of CMakePresets.json (play, asan, ci)
+#   with its log in build/NAME.configure.log.
+# configure DIR [cmake options...]: configures a build folder of one's own, logged beside it.
 configure() {
+  local log
+  if [[ "$1" == "--preset" ]]; then
+    mkdir -p "$ROOT/build"
+    log="$ROOT/build/$2.configure.log"
+    (cd "$ROOT" && cmake "$@") > "$log" 2>&1 || {
+      cat "$log"
+      return 1
+    }
+    return 0
+  fi
   local dir="$1"
   shift
-  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" > "$dir.configure.log" 2>&1 || {
-    cat "$dir.configure.log"
+  log="$dir.configure.log"
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" > "$log" 2>&1 || {
+    cat "$log"
     return 1
   }
 }

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/app/ObjectPath.h"
+#include "engine/core/CompilerQuirks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -159,7 +160,9 @@ std::string FormatField(const FieldPtr& field) {
         else if constexpr (std::is_same_v<T, Ref<Object>>) return FormatRef(*p);
         else {
           std::string out = std::to_string(p->size());
+          DOGWATCH_STRING_PREPEND_BEGIN
           for (const auto& r : *p) out += " " + FormatRef(r);
+          DOGWATCH_STRING_PREPEND_END
           return out;
         }
       },

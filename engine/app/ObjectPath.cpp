@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/ConsoleFormat.h"
+#include "engine/core/CompilerQuirks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 
@@ -68,7 +69,9 @@ Object* ResolvePath(const Scene& scene, std::string_view path, std::string* reas
       *reason = "no child '" + std::string(steps[i].name) + "' under '" + walked + "'";
       return nullptr;
     }
+    DOGWATCH_STRING_PREPEND_BEGIN
     walked += "/" + std::string(steps[i].name);
+    DOGWATCH_STRING_PREPEND_END
     current = next;
   }
   return current;

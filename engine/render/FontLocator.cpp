@@ -1,5 +1,6 @@
 #include "engine/render/FontLocator.h"
 
+#include "engine/core/CompilerQuirks.h"
 #include "engine/render/FontFace.h"
 
 #ifndef __EMSCRIPTEN__
@@ -201,7 +202,9 @@ std::unique_ptr<FontFace> FontFace::Load(const fs::path& path, std::string* erro
   std::vector<unsigned char> bytes;
   if (!ReadFontFile(path, &bytes, error)) return nullptr;
   auto face = FromBytes(std::move(bytes), error);
+  DOGWATCH_STRING_PREPEND_BEGIN
   if (!face && error) *error = "'" + path.string() + "': " + *error;
+  DOGWATCH_STRING_PREPEND_END
   return face;
 }
 

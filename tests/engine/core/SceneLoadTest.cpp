@@ -277,7 +277,9 @@ TEST_F(SlicedLoadTest, ACancelledLoadRunsNoFurtherStepAndNeverSwitches) {
     EXPECT_FALSE(first->done());
     EXPECT_EQ(SteppedBake::steps, 1);
     EXPECT_EQ(h.scene().name(), "Quick");
-    if (second) EXPECT_TRUE(second->done());
+    if (second) {
+      EXPECT_TRUE(second->done());
+    }
     EXPECT_FALSE(h.engine.scenes().switchPending());
   }
 }

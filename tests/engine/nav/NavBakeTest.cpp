@@ -268,7 +268,9 @@ TEST(NavBakeTest, ASlicedLoadBakesATileAStepAndKeepsTheSameMeshAsAThreadedOne) {
   const float tileShare = 0.9f * (0.02f + 0.93f / static_cast<float>(sliced.tiles));
   for (size_t i = 1; i < sliced.progress.size(); ++i) {
     EXPECT_GE(sliced.progress[i], sliced.progress[i - 1]) << "frame " << i;
-    if (sliced.progress[i] < 0.9f) EXPECT_LE(sliced.progress[i] - sliced.progress[i - 1], tileShare + 1e-5f) << i;
+    if (sliced.progress[i] < 0.9f) {
+      EXPECT_LE(sliced.progress[i] - sliced.progress[i - 1], tileShare + 1e-5f) << i;
+    }
   }
   // Set-up, the tiles, the join, keeping the file, then the switch.
   EXPECT_EQ(sliced.progress.size(), static_cast<size_t>(sliced.tiles) + 4);

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/CompilerQuirks.h"
 #include "engine/store/ProfileStore.h"
 #include "tests/engine/store/StoreTestSupport.h"
 
@@ -29,7 +30,9 @@ constexpr int kKeys = 10;
 
 // Write number n (from 1) goes to key "k<n % 10>" and stores n, as a string every 13th write so
 // keys also change type back and forth.
+DOGWATCH_STRING_PREPEND_BEGIN
 std::string KeyOf(long n) { return "k" + std::to_string(n % kKeys); }
+DOGWATCH_STRING_PREPEND_END
 bool IsStringWrite(long n) { return n % 13 == 0; }
 
 [[noreturn]] void RunWriter(const fs::path& file, long first) {
@@ -59,7 +62,7 @@ std::optional<long> WritesHeld(const ProfileStore& store) {
   std::array<std::optional<long>, kKeys> held;
   long latest = 0;
   for (int k = 0; k < kKeys; ++k) {
-    const std::string key = "k" + std::to_string(k);
+    const std::string key = KeyOf(k);
     switch (store.KindOf(key)) {
       case Kind::Missing: break;
       case Kind::Int: held[k] = store.GetInt(key, -1); break;
@@ -74,7 +77,7 @@ std::optional<long> WritesHeld(const ProfileStore& store) {
     if (held[k]) latest = std::max(latest, *held[k]);
   }
   for (int k = 0; k < kKeys; ++k) {
-    const std::string key = "k" + std::to_string(k);
+    const std::string key = KeyOf(k);
     EXPECT_EQ(held[k], LastWriteTo(k, latest)) << key << " after " << latest << " writes";
     if (held[k] && store.KindOf(key) != (IsStringWrite(*held[k]) ? Kind::String : Kind::Int)) {
       ADD_FAILURE() << key << " holds write " << *held[k] << " with the wrong type";
