@@ -1,6 +1,6 @@
 #include "scenes/UiBuilder.h"
 
-#include "engine/render/AdOverlayPainter.h"
+#include "engine/ads/AdOverlayPainter.h"
 #include "engine/ui/Canvas.h"
 
 namespace scenes::ui {

@@ -9,6 +9,7 @@
 #include <glm/common.hpp>
 #include <optional>
 
+#include "engine/ads/AdOverlayPainter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -122,6 +123,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(Engine& engine, const WindowOptio
       lastError = why;
       continue;  // the destructor frees this window and context
     }
+    AddAdOverlayPainter(*front->renderer_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the front end holds its own
     return front;
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/ads/AdOverlayPainter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -50,6 +51,7 @@ std::unique_ptr<WebFrontEnd> WebFrontEnd::Open(Engine& engine, std::string* erro
     if (error) *error = "the browser's WebGL 2 cannot run the game's renderer: " + why;
     return nullptr;
   }
+  AddAdOverlayPainter(*front->renderer_);
   return front;
 }
 

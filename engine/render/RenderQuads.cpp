@@ -127,7 +127,7 @@ void Renderer::Impl::DrawScreen(Scene& scene, glm::ivec2 drawable) {
     stats.badges = static_cast<int>(badges.size());
   }
   painter.PaintOverlays(widgets, quads);
-  adPainter.Paint(scene, glm::vec2(drawable), quads);
+  for (const OverlayPainter& paint : overlayPainters) paint(scene, glm::vec2(drawable), painter, quads);
   if (paused) pausePainter.Paint(glm::vec2(drawable), quads);
   // A widget turned about x or y (a spinning timer picture) reaches out of the screen's plane: the
   // depth range is wide enough that no part of it is clipped.

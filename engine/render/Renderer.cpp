@@ -258,6 +258,7 @@ std::optional<FrameImage> Renderer::Capture(Scene& scene, glm::ivec2 size, std::
   return image;
 }
 
+void Renderer::AddOverlayPainter(OverlayPainter paint) { impl_->overlayPainters.push_back(std::move(paint)); }
 void Renderer::SetPausePanel(bool shown) { impl_->paused = shown; }
 bool Renderer::pausePanel() const { return impl_->paused; }
 

@@ -8,6 +8,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +19,9 @@
 namespace engine {
 
 class FontLibrary;
+class QuadList;
 class Scene;
+class WidgetPainter;
 
 struct RenderStats {
   int drawCalls = 0;
@@ -67,6 +70,11 @@ class Renderer {
   // Draws the scene once more into an offscreen image and reads it back, so that the picture is
   // the current frame whatever the window system did with its buffers since.
   std::optional<FrameImage> Capture(Scene& scene, glm::ivec2 size, std::string* error);
+
+  // Paints over every frame, over the screen's canvases and under the pause panel: how a module
+  // that shows something over the game (the ads' overlay) has it drawn.
+  using OverlayPainter = std::function<void(const Scene& scene, glm::vec2 screen, WidgetPainter& painter, QuadList& out)>;
+  void AddOverlayPainter(OverlayPainter paint);
 
   // The pause panel (PausePanel) over every frame while shown.
   void SetPausePanel(bool shown);

@@ -23,7 +23,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/AdOverlayPainter.h"
 #include "engine/render/PausePainter.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/FontLibrary.h"
@@ -166,7 +165,7 @@ struct Renderer::Impl {
   std::map<const void*, gl::Texture> textures;  // font atlases and pictures
   FontLibrary fonts;
   WidgetPainter painter{fonts};
-  AdOverlayPainter adPainter{painter};
+  std::vector<OverlayPainter> overlayPainters;  // the modules' own, in the order they came
   PausePainter pausePainter{painter};
   bool paused = false;  // the pause panel shows over the frame
   InstanceBatcher batcher;

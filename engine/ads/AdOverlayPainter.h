@@ -1,6 +1,7 @@
 // Draws the offline ads over everything: the banner strip, the rewarded house video with its
 // countdown and skip button, and the full-screen house ad with its close button. The buttons sit
-// where the ads' overlay layer answers presses (AdOverlay::ButtonRect).
+// where the ads' overlay layer answers presses (AdOverlay::ButtonRect). The renderer paints it
+// among its overlays once AddAdOverlayPainter has handed it over.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -9,6 +10,7 @@
 
 namespace engine {
 
+class Renderer;
 class Scene;
 class WidgetPainter;
 struct AdOverlay;
@@ -29,5 +31,8 @@ class AdOverlayPainter {
  private:
   WidgetPainter& painter_;
 };
+
+// Has `renderer` paint the offline ads' overlay over every frame.
+void AddAdOverlayPainter(Renderer& renderer);
 
 }  // namespace engine

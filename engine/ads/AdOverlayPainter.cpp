@@ -1,4 +1,4 @@
-#include "engine/render/AdOverlayPainter.h"
+#include "engine/ads/AdOverlayPainter.h"
 
 #include <cmath>
 #include <glm/mat4x4.hpp>
@@ -8,6 +8,7 @@
 #include "engine/ads/OfflineAds.h"
 #include "engine/core/Scene.h"
 #include "engine/render/PictureLibrary.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/WidgetPainter.h"
 #include "engine/ui/Label.h"
 
@@ -82,6 +83,12 @@ void AdOverlayPainter::Paint(const AdOverlay& o, glm::vec2 screen, QuadList& out
   const bool answers = video ? o.skippable : o.closable;
   painter_.PaintButtonPanel(out, px, button, answers ? kAccent : kDim);
   painter_.PaintText(out, px, button, Text(video ? "Skip" : "Close", kWhite, true), kTextSize * h, 1.0f, true);
+}
+
+void AddAdOverlayPainter(Renderer& renderer) {
+  renderer.AddOverlayPainter([](const Scene& scene, glm::vec2 screen, WidgetPainter& painter, QuadList& out) {
+    AdOverlayPainter(painter).Paint(scene, screen, out);
+  });
 }
 
 }  // namespace engine
