@@ -1,6 +1,7 @@
 #include "city/FallenLook.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -32,10 +33,10 @@ bool Within(const engine::Object* o, const engine::Object& root) {
 }  // namespace
 
 bool FallenLook::LooksLikeTarget(const std::string& citizenName) {
-  const std::string& shown = DataCenter.FindCitizenName;
+  const std::string_view shown = DataCenter.FindCitizenName;
   if (shown.empty() || DataCenter.FindCitizenCount <= 0) return false;
   const size_t suffix = engine::Scene::kCloneSuffix.size();
-  const std::string base = shown.size() >= suffix ? shown.substr(0, shown.size() - suffix) : shown;
+  const std::string_view base = shown.size() >= suffix ? shown.substr(0, shown.size() - suffix) : shown;
   return citizenName.find(base) != std::string::npos;
 }
 
