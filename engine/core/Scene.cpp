@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -120,6 +121,12 @@ bool Unlist(std::vector<Behaviour*>& list, int& index, const Behaviour& b) {
   return listed;
 }
 
+// Asks early for the behaviour `ahead` steps on and for the object of the one half as far.
+void PrefetchAhead(const std::vector<Behaviour*>& list, size_t i, size_t n) {
+  if (i + kPrefetchAhead < n && list[i + kPrefetchAhead]) Prefetch(list[i + kPrefetchAhead]);
+  if (i + kPrefetchAhead / 2 < n && list[i + kPrefetchAhead / 2]) Prefetch(&list[i + kPrefetchAhead / 2]->object());
+}
+
 void CompactList(std::vector<Behaviour*>& list, int Behaviour::*index) {
   size_t out = 0;
   for (Behaviour* b : list) {
@@ -187,6 +194,7 @@ void Scene::RunFixedUpdates() {
   Walk walk(*this, false);
   const size_t n = fixedUpdates_.size();
   for (size_t i = 0; i < n; ++i) {
+    PrefetchAhead(fixedUpdates_, i, n);
     Behaviour* b = fixedUpdates_[i];
     if (b && b->started_ && b->object().activeInHierarchy()) b->FixedUpdate();
   }
@@ -196,6 +204,7 @@ void Scene::RunUpdates() {
   Walk walk(*this, false);
   const size_t n = updates_.size();
   for (size_t i = 0; i < n; ++i) {
+    PrefetchAhead(updates_, i, n);
     Behaviour* b = updates_[i];
     if (b && b->started_ && b->object().activeInHierarchy()) b->Update();
   }
