@@ -35,6 +35,9 @@ constexpr int kRoundSteps = 12;
 constexpr float kRoundProbe = 1.0f;
 constexpr float kRoundWallProbe = 0.5f;
 constexpr float kStandingSpeed = 0.2f;
+// A bucket's walkers are sifted this many at a time: first, without a jump, those near enough to
+// look at, then those one by one, in the bucket's order.
+constexpr uint32_t kSift = 32;
 // Room left for rounding when a bucket's box is judged out of reach: far more than a float's
 // error on the city's scale, far less than a cell.
 constexpr float kBoundsSlack = 0.01f;
@@ -239,32 +242,43 @@ glm::vec3 NavCrowd::Steer(int self, const Walker& w) const {
   glm::vec3 bend(0.0f);
   int seen = 0;
   const int cx = CellCoord(w.pos.x), cz = CellCoord(w.pos.z);
+  const auto heed = [&](const Packed& o) {
+    if (o.slot == self) return;
+    const glm::vec3 rel(o.x - w.pos.x, 0.0f, o.z - w.pos.z);
+    const float d = Flat(rel);
+    if (d > range || d < 1e-5f) return;
+    ++seen;
+    const float room = w.params.radius + o.radius + kPassingRoom;
+    if (d < room) bend -= rel / d * ((1.0f - d / room) * kSeparationWeight);
+    // Someone whose way crosses ours within the horizon: step to the side away from where
+    // we would meet, to the right when we would meet head on.
+    const glm::vec3 closing = want - glm::vec3(o.vx, 0.0f, o.vz);
+    const float cc = glm::dot(closing, closing);
+    if (cc < 1e-4f || glm::dot(rel, dir) <= 0.0f) return;
+    const float t = glm::dot(rel, closing) / cc;
+    if (t <= 0.0f || t >= kHorizon) return;
+    const glm::vec3 miss = rel - closing * t;
+    const float missBy = Flat(miss);
+    if (missBy >= room) return;
+    const float side = glm::dot(miss, right);
+    const float away = std::abs(side) < 0.05f * room ? 1.0f : (side > 0.0f ? -1.0f : 1.0f);
+    bend += right * (away * kSideWeight * (1.0f - t / kHorizon) * (1.0f - missBy / room));
+  };
   for (int dz = -1; dz <= 1 && seen < kMaxNeighbours; ++dz) {
     for (int dx = -1; dx <= 1 && seen < kMaxNeighbours; ++dx) {
       const uint32_t h = CellHash(cx + dx, cz + dz) & cellMask_;
-      if (cellStart_[h] == cellStart_[h + 1] || OutOfReach(standBounds_[h], w.pos.x, w.pos.z, range)) continue;
-      for (uint32_t k = cellStart_[h]; k < cellStart_[h + 1] && seen < kMaxNeighbours; ++k) {
-        const Packed& o = packed_[k];
-        const glm::vec3 rel(o.x - w.pos.x, 0.0f, o.z - w.pos.z);
-        if (rel.x * rel.x + rel.z * rel.z > farSquared || o.slot == self) continue;
-        const float d = Flat(rel);
-        if (d > range || d < 1e-5f) continue;
-        ++seen;
-        const float room = w.params.radius + o.radius + kPassingRoom;
-        if (d < room) bend -= rel / d * ((1.0f - d / room) * kSeparationWeight);
-        // Someone whose way crosses ours within the horizon: step to the side away from where
-        // we would meet, to the right when we would meet head on.
-        const glm::vec3 closing = want - glm::vec3(o.vx, 0.0f, o.vz);
-        const float cc = glm::dot(closing, closing);
-        if (cc < 1e-4f || glm::dot(rel, dir) <= 0.0f) continue;
-        const float t = glm::dot(rel, closing) / cc;
-        if (t <= 0.0f || t >= kHorizon) continue;
-        const glm::vec3 miss = rel - closing * t;
-        const float missBy = Flat(miss);
-        if (missBy >= room) continue;
-        const float side = glm::dot(miss, right);
-        const float away = std::abs(side) < 0.05f * room ? 1.0f : (side > 0.0f ? -1.0f : 1.0f);
-        bend += right * (away * kSideWeight * (1.0f - t / kHorizon) * (1.0f - missBy / room));
+      const uint32_t end = cellStart_[h + 1];
+      if (cellStart_[h] == end || OutOfReach(standBounds_[h], w.pos.x, w.pos.z, range)) continue;
+      for (uint32_t from = cellStart_[h]; from < end && seen < kMaxNeighbours; from += kSift) {
+        uint32_t near[kSift];
+        uint32_t count = 0;
+        const uint32_t to = std::min(from + kSift, end);
+        for (uint32_t k = from; k < to; ++k) {
+          const float rx = packed_[k].x - w.pos.x, rz = packed_[k].z - w.pos.z;
+          near[count] = k;
+          count += !(rx * rx + rz * rz > farSquared);
+        }
+        for (uint32_t c = 0; c < count && seen < kMaxNeighbours; ++c) heed(packed_[near[c]]);
       }
     }
   }
@@ -370,21 +384,32 @@ void NavCrowd::Update(float dt) {
         const Bounds& box = targetBounds_[h];
         const float widest = (w.params.radius + box.radius) * 1.001f;
         if (OutOfReach(box, mine.x, mine.z, widest)) continue;
-        for (uint32_t k = cellStart_[h]; k < cellStart_[h + 1] && seen < kMaxNeighbours; ++k) {
-          const Packed& o = packed_[k];
-          const glm::vec3 rel(mine.x - o.tx, 0.0f, mine.z - o.tz);
-          // Apart by more than the widest reach in the bucket: no touch, whatever the rounding.
-          if (rel.x * rel.x + rel.z * rel.z > widest * widest) continue;
-          const size_t j = static_cast<size_t>(o.slot);
-          if (j == i) continue;
-          const float d = Flat(rel);
-          const float reach = w.params.radius + o.radius;
-          if (d >= reach) continue;
-          ++seen;
-          const float share = o.stopped ? 1.0f : 0.5f;
-          // Two on the same spot part along any fixed line, the lower slot to one side.
-          const glm::vec3 away = d > 1e-4f ? rel / d : glm::vec3(i < j ? 1.0f : -1.0f, 0.0f, 0.0f);
-          push += away * ((reach - d) * share);
+        // Apart by more than the widest reach in the bucket: no touch, whatever the rounding.
+        const float farSquared = widest * widest;
+        const uint32_t end = cellStart_[h + 1];
+        for (uint32_t from = cellStart_[h]; from < end && seen < kMaxNeighbours; from += kSift) {
+          uint32_t near[kSift];
+          uint32_t count = 0;
+          const uint32_t to = std::min(from + kSift, end);
+          for (uint32_t k = from; k < to; ++k) {
+            const float rx = mine.x - packed_[k].tx, rz = mine.z - packed_[k].tz;
+            near[count] = k;
+            count += !(rx * rx + rz * rz > farSquared);
+          }
+          for (uint32_t c = 0; c < count && seen < kMaxNeighbours; ++c) {
+            const Packed& o = packed_[near[c]];
+            const size_t j = static_cast<size_t>(o.slot);
+            if (j == i) continue;
+            const glm::vec3 rel(mine.x - o.tx, 0.0f, mine.z - o.tz);
+            const float d = Flat(rel);
+            const float reach = w.params.radius + o.radius;
+            if (d >= reach) continue;
+            ++seen;
+            const float share = o.stopped ? 1.0f : 0.5f;
+            // Two on the same spot part along any fixed line, the lower slot to one side.
+            const glm::vec3 away = d > 1e-4f ? rel / d : glm::vec3(i < j ? 1.0f : -1.0f, 0.0f, 0.0f);
+            push += away * ((reach - d) * share);
+          }
         }
       }
     }
