@@ -2,8 +2,8 @@
 
 #include "engine/core/Scene.h"
 
-bool NamedLikeTarget(const std::string& citizenName, const std::string& shownName) {
+bool NamedLikeTarget(std::string_view citizenName, std::string_view shownName) {
   const size_t suffix = engine::Scene::kCloneSuffix.size();
-  const std::string base = shownName.size() >= suffix ? shownName.substr(0, shownName.size() - suffix) : shownName;
-  return citizenName.find(base) != std::string::npos;
+  const std::string_view base = shownName.size() >= suffix ? shownName.substr(0, shownName.size() - suffix) : shownName;
+  return citizenName.find(base) != std::string_view::npos;
 }

@@ -2,8 +2,8 @@
 // named after that template is the one to find.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 // Whether `citizenName` holds the name of the template that `shownName` (the display's copy, with
 // the copy suffix) was made from. An empty display's name is held by every name.
-bool NamedLikeTarget(const std::string& citizenName, const std::string& shownName);
+bool NamedLikeTarget(std::string_view citizenName, std::string_view shownName);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <glm/vec2.hpp>
 
@@ -28,7 +29,8 @@ struct PointerEvent {
 class Behaviour : public Component {
  public:
   Behaviour() = default;
-  Behaviour(const Behaviour& other) : Component(other) {}
+  Behaviour(const Behaviour& other)
+      : Component(other), hasUpdate_(other.hasUpdate_), hasFixedUpdate_(other.hasFixedUpdate_) {}
 
   // Lifecycle, in the engine's fixed frame order.
   virtual void Awake() {}        // the first time its object is active in the hierarchy
@@ -65,9 +67,23 @@ class Behaviour : public Component {
  private:
   friend class Scene;
   friend class Object;
+
+  // Object::AddComponent tells the behaviour its own class: the scene calls Update and
+  // FixedUpdate only where that class has them (a copy keeps its original's answer).
+  template <class T>
+  void NoteOwnClass() {
+    hasUpdate_ = !requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; };
+    hasFixedUpdate_ = !requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>; };
+  }
+
   bool awoken_ = false;
   bool started_ = false;
-  int sceneIndex_ = -1;  // slot in the scene's behaviour list
+  // True unless the behaviour's class is known to keep Behaviour's empty ones.
+  bool hasUpdate_ = true;
+  bool hasFixedUpdate_ = true;
+  bool registered_ = false;  // counted by its scene
+  int updateIndex_ = -1;  // slot in the scene's list of those with an Update
+  int fixedIndex_ = -1;   // and of those with a FixedUpdate
 };
 
 template <class Derived>

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -24,7 +25,8 @@ Scene::~Scene() {
     }
     o.life_.expire();
   });
-  behaviours_.clear();
+  updates_.clear();
+  fixedUpdates_.clear();
   pendingStart_.clear();
   roots_.clear();
   systems_.clear();
@@ -110,20 +112,46 @@ void Scene::AddSystem(std::unique_ptr<SceneSystem> system) {
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
 
+namespace {
+// Takes `b` out of `list` (its slot goes null until the list is compacted); true if it was there.
+bool Unlist(std::vector<Behaviour*>& list, int& index, const Behaviour& b) {
+  const bool listed = index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == &b;
+  if (listed) list[static_cast<size_t>(index)] = nullptr;
+  index = -1;
+  return listed;
+}
+
+// Asks early for the behaviour `ahead` steps on and for the object of the one half as far.
+void PrefetchAhead(const std::vector<Behaviour*>& list, size_t i, size_t n) {
+  if (i + kPrefetchAhead < n && list[i + kPrefetchAhead]) Prefetch(list[i + kPrefetchAhead]);
+  if (i + kPrefetchAhead / 2 < n && list[i + kPrefetchAhead / 2]) Prefetch(&list[i + kPrefetchAhead / 2]->object());
+}
+
+void CompactList(std::vector<Behaviour*>& list, int Behaviour::*index) {
+  size_t out = 0;
+  for (Behaviour* b : list) {
+    if (!b) continue;
+    b->*index = static_cast<int>(out);
+    list[out++] = b;
+  }
+  list.resize(out);
+}
+}  // namespace
+
 void Scene::Register(Behaviour& b) {
-  b.sceneIndex_ = static_cast<int>(behaviours_.size());
-  behaviours_.push_back(&b);
+  b.updateIndex_ = b.hasUpdate_ ? static_cast<int>(updates_.size()) : -1;
+  if (b.hasUpdate_) updates_.push_back(&b);
+  b.fixedIndex_ = b.hasFixedUpdate_ ? static_cast<int>(fixedUpdates_.size()) : -1;
+  if (b.hasFixedUpdate_) fixedUpdates_.push_back(&b);
+  b.registered_ = true;
   ++behaviourCount_;
 }
 
 void Scene::Unregister(Behaviour& b) {
-  if (b.sceneIndex_ >= 0 && static_cast<size_t>(b.sceneIndex_) < behaviours_.size() &&
-      behaviours_[static_cast<size_t>(b.sceneIndex_)] == &b) {
-    behaviours_[static_cast<size_t>(b.sceneIndex_)] = nullptr;
-    behavioursHaveHoles_ = true;
-    --behaviourCount_;
-  }
-  b.sceneIndex_ = -1;
+  if (Unlist(updates_, b.updateIndex_, b)) behavioursHaveHoles_ = true;
+  if (Unlist(fixedUpdates_, b.fixedIndex_, b)) behavioursHaveHoles_ = true;
+  if (b.registered_) --behaviourCount_;
+  b.registered_ = false;
   std::erase(pendingStart_, &b);
 }
 
@@ -164,18 +192,20 @@ void Scene::RunStarts() {
 
 void Scene::RunFixedUpdates() {
   Walk walk(*this, false);
-  const size_t n = behaviours_.size();
+  const size_t n = fixedUpdates_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    PrefetchAhead(fixedUpdates_, i, n);
+    Behaviour* b = fixedUpdates_[i];
     if (b && b->started_ && b->object().activeInHierarchy()) b->FixedUpdate();
   }
 }
 
 void Scene::RunUpdates() {
   Walk walk(*this, false);
-  const size_t n = behaviours_.size();
+  const size_t n = updates_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    PrefetchAhead(updates_, i, n);
+    Behaviour* b = updates_[i];
     if (b && b->started_ && b->object().activeInHierarchy()) b->Update();
   }
 }
@@ -217,13 +247,8 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::Compact() {
-  size_t out = 0;
-  for (Behaviour* b : behaviours_) {
-    if (!b) continue;
-    b->sceneIndex_ = static_cast<int>(out);
-    behaviours_[out++] = b;
-  }
-  behaviours_.resize(out);
+  CompactList(updates_, &Behaviour::updateIndex_);
+  CompactList(fixedUpdates_, &Behaviour::fixedIndex_);
   behavioursHaveHoles_ = false;
 }
 

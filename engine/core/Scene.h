@@ -131,7 +131,10 @@ class Scene {
   bool live_ = false;
   bool tearingDown_ = false;
   std::vector<std::unique_ptr<Object>> roots_;
-  std::vector<Behaviour*> behaviours_;  // registration order; nullptr where one was removed
+  // The behaviours that have an Update, and those that have a FixedUpdate: registration order,
+  // nullptr where one was removed.
+  std::vector<Behaviour*> updates_;
+  std::vector<Behaviour*> fixedUpdates_;
   size_t behaviourCount_ = 0;
   bool behavioursHaveHoles_ = false;
   std::vector<Behaviour*> pendingStart_;

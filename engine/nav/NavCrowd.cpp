@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -34,6 +35,12 @@ constexpr int kRoundSteps = 12;
 constexpr float kRoundProbe = 1.0f;
 constexpr float kRoundWallProbe = 0.5f;
 constexpr float kStandingSpeed = 0.2f;
+// A bucket's walkers are sifted this many at a time: first, without a jump, those near enough to
+// look at, then those one by one, in the bucket's order.
+constexpr uint32_t kSift = 32;
+// Room left for rounding when a bucket's box is judged out of reach: far more than a float's
+// error on the city's scale, far less than a cell.
+constexpr float kBoundsSlack = 0.01f;
 
 float Flat(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 glm::vec3 FlatOf(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
@@ -43,6 +50,15 @@ uint32_t CellHash(int cx, int cz) {
 }
 int CellCoord(float v) { return static_cast<int>(std::floor(v / kCell)); }
 }  // namespace
+
+// True only when every point of the box lies further than `reach` from (x, z), with room for
+// rounding; never for a point or a reach that is not a finite number.
+inline bool NavCrowd::OutOfReach(const Bounds& b, float x, float z, float reach) {
+  const float gx = x < b.x0 ? b.x0 - x : (x > b.x1 ? x - b.x1 : 0.0f);
+  const float gz = z < b.z0 ? b.z0 - z : (z > b.z1 ? z - b.z1 : 0.0f);
+  const float r = reach + kBoundsSlack;
+  return gx * gx + gz * gz > r * r && std::isfinite(x) && std::isfinite(z) && std::isfinite(reach);
+}
 
 int NavCrowd::Add(const NavMesh::Point& at, const Params& params) {
   int slot;
@@ -174,6 +190,32 @@ void NavCrowd::BuildGrid() {
                   w.params.stopped};
     packedOf_[i] = k;
   }
+  Bound(standBounds_, false);
+}
+
+void NavCrowd::Bound(std::vector<Bounds>& bounds, bool targets) const {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  bounds.resize(cellStart_.size() - 1);
+  for (size_t b = 0; b + 1 < cellStart_.size(); ++b) {
+    const uint32_t k0 = cellStart_[b], k1 = cellStart_[b + 1];
+    if (k0 == k1) continue;  // never read
+    Bounds box{kInf, kInf, -kInf, -kInf, 0.0f};
+    bool finite = true;
+    for (uint32_t k = k0; k < k1; ++k) {
+      const Packed& o = packed_[k];
+      const float x = targets ? o.tx : o.x;
+      const float z = targets ? o.tz : o.z;
+      finite = finite && std::isfinite(x) && std::isfinite(z) && std::isfinite(o.radius);
+      box.x0 = std::min(box.x0, x);
+      box.x1 = std::max(box.x1, x);
+      box.z0 = std::min(box.z0, z);
+      box.z1 = std::max(box.z1, z);
+      box.radius = std::max(box.radius, o.radius);
+    }
+    // Someone off the map (not a number, or at infinity) is never judged out of reach.
+    if (!finite) box = {-kInf, -kInf, kInf, kInf, kInf};
+    bounds[b] = box;
+  }
 }
 
 // The velocity the walker wants: along its line at its speed, bent aside for those coming at
@@ -195,34 +237,48 @@ glm::vec3 NavCrowd::Steer(int self, const Walker& w) const {
   const glm::vec3 right(dir.z, 0.0f, -dir.x);
   const glm::vec3 want = dir * speed;
   const float range = w.params.radius * kRangeRadii;
+  // Further than this is out of range whatever the rounding: passed over without a square root.
+  const float farSquared = (range * 1.001f) * (range * 1.001f);
   glm::vec3 bend(0.0f);
   int seen = 0;
   const int cx = CellCoord(w.pos.x), cz = CellCoord(w.pos.z);
+  const auto heed = [&](const Packed& o) {
+    if (o.slot == self) return;
+    const glm::vec3 rel(o.x - w.pos.x, 0.0f, o.z - w.pos.z);
+    const float d = Flat(rel);
+    if (d > range || d < 1e-5f) return;
+    ++seen;
+    const float room = w.params.radius + o.radius + kPassingRoom;
+    if (d < room) bend -= rel / d * ((1.0f - d / room) * kSeparationWeight);
+    // Someone whose way crosses ours within the horizon: step to the side away from where
+    // we would meet, to the right when we would meet head on.
+    const glm::vec3 closing = want - glm::vec3(o.vx, 0.0f, o.vz);
+    const float cc = glm::dot(closing, closing);
+    if (cc < 1e-4f || glm::dot(rel, dir) <= 0.0f) return;
+    const float t = glm::dot(rel, closing) / cc;
+    if (t <= 0.0f || t >= kHorizon) return;
+    const glm::vec3 miss = rel - closing * t;
+    const float missBy = Flat(miss);
+    if (missBy >= room) return;
+    const float side = glm::dot(miss, right);
+    const float away = std::abs(side) < 0.05f * room ? 1.0f : (side > 0.0f ? -1.0f : 1.0f);
+    bend += right * (away * kSideWeight * (1.0f - t / kHorizon) * (1.0f - missBy / room));
+  };
   for (int dz = -1; dz <= 1 && seen < kMaxNeighbours; ++dz) {
     for (int dx = -1; dx <= 1 && seen < kMaxNeighbours; ++dx) {
       const uint32_t h = CellHash(cx + dx, cz + dz) & cellMask_;
-      for (uint32_t k = cellStart_[h]; k < cellStart_[h + 1] && seen < kMaxNeighbours; ++k) {
-        const Packed& o = packed_[k];
-        if (o.slot == self) continue;
-        const glm::vec3 rel(o.x - w.pos.x, 0.0f, o.z - w.pos.z);
-        const float d = Flat(rel);
-        if (d > range || d < 1e-5f) continue;
-        ++seen;
-        const float room = w.params.radius + o.radius + kPassingRoom;
-        if (d < room) bend -= rel / d * ((1.0f - d / room) * kSeparationWeight);
-        // Someone whose way crosses ours within the horizon: step to the side away from where
-        // we would meet, to the right when we would meet head on.
-        const glm::vec3 closing = want - glm::vec3(o.vx, 0.0f, o.vz);
-        const float cc = glm::dot(closing, closing);
-        if (cc < 1e-4f || glm::dot(rel, dir) <= 0.0f) continue;
-        const float t = glm::dot(rel, closing) / cc;
-        if (t <= 0.0f || t >= kHorizon) continue;
-        const glm::vec3 miss = rel - closing * t;
-        const float missBy = Flat(miss);
-        if (missBy >= room) continue;
-        const float side = glm::dot(miss, right);
-        const float away = std::abs(side) < 0.05f * room ? 1.0f : (side > 0.0f ? -1.0f : 1.0f);
-        bend += right * (away * kSideWeight * (1.0f - t / kHorizon) * (1.0f - missBy / room));
+      const uint32_t end = cellStart_[h + 1];
+      if (cellStart_[h] == end || OutOfReach(standBounds_[h], w.pos.x, w.pos.z, range)) continue;
+      for (uint32_t from = cellStart_[h]; from < end && seen < kMaxNeighbours; from += kSift) {
+        uint32_t near[kSift];
+        uint32_t count = 0;
+        const uint32_t to = std::min(from + kSift, end);
+        for (uint32_t k = from; k < to; ++k) {
+          const float rx = packed_[k].x - w.pos.x, rz = packed_[k].z - w.pos.z;
+          near[count] = k;
+          count += !(rx * rx + rz * rz > farSquared);
+        }
+        for (uint32_t c = 0; c < count && seen < kMaxNeighbours; ++c) heed(packed_[near[c]]);
       }
     }
   }
@@ -236,9 +292,14 @@ glm::vec3 NavCrowd::Steer(int self, const Walker& w) const {
 // the next kRoundProbe metres of `dir`, and no wall along the next kRoundWallProbe.
 bool NavCrowd::Clear(int self, const Walker& w, const glm::vec3& dir, bool stoppedOnly) const {
   const int cx = CellCoord(w.pos.x), cz = CellCoord(w.pos.z);
+  // Whoever the probe meets stands within its length and both radii of the walker.
+  const float probe = w.params.radius + kRoundProbe * Flat(dir) * 1.001f;
   for (int dz = -1; dz <= 1; ++dz) {
     for (int dx = -1; dx <= 1; ++dx) {
       const uint32_t h = CellHash(cx + dx, cz + dz) & cellMask_;
+      if (cellStart_[h] == cellStart_[h + 1]) continue;
+      const Bounds& box = standBounds_[h];
+      if (OutOfReach(box, w.pos.x, w.pos.z, probe + box.radius)) continue;
       for (uint32_t k = cellStart_[h]; k < cellStart_[h + 1]; ++k) {
         const Packed& o = packed_[k];
         if (o.slot == self) continue;
@@ -308,6 +369,7 @@ void NavCrowd::Update(float dt) {
     me.tz = target_[i].z;
   }
   // Walkers that overlap after the step are pushed apart; a stopped one does not give way.
+  Bound(targetBounds_, true);
   for (size_t i = 0; i < n; ++i) {
     Walker& w = walkers_[i];
     if (!w.used || w.params.stopped) continue;
@@ -318,19 +380,36 @@ void NavCrowd::Update(float dt) {
     for (int dz = -1; dz <= 1; ++dz) {
       for (int dx = -1; dx <= 1; ++dx) {
         const uint32_t h = CellHash(cx + dx, cz + dz) & cellMask_;
-        for (uint32_t k = cellStart_[h]; k < cellStart_[h + 1] && seen < kMaxNeighbours; ++k) {
-          const Packed& o = packed_[k];
-          const size_t j = static_cast<size_t>(o.slot);
-          if (j == i) continue;
-          const glm::vec3 rel(mine.x - o.tx, 0.0f, mine.z - o.tz);
-          const float d = Flat(rel);
-          const float reach = w.params.radius + o.radius;
-          if (d >= reach) continue;
-          ++seen;
-          const float share = o.stopped ? 1.0f : 0.5f;
-          // Two on the same spot part along any fixed line, the lower slot to one side.
-          const glm::vec3 away = d > 1e-4f ? rel / d : glm::vec3(i < j ? 1.0f : -1.0f, 0.0f, 0.0f);
-          push += away * ((reach - d) * share);
+        if (cellStart_[h] == cellStart_[h + 1]) continue;
+        const Bounds& box = targetBounds_[h];
+        const float widest = (w.params.radius + box.radius) * 1.001f;
+        if (OutOfReach(box, mine.x, mine.z, widest)) continue;
+        // Apart by more than the widest reach in the bucket: no touch, whatever the rounding.
+        const float farSquared = widest * widest;
+        const uint32_t end = cellStart_[h + 1];
+        for (uint32_t from = cellStart_[h]; from < end && seen < kMaxNeighbours; from += kSift) {
+          uint32_t near[kSift];
+          uint32_t count = 0;
+          const uint32_t to = std::min(from + kSift, end);
+          for (uint32_t k = from; k < to; ++k) {
+            const float rx = mine.x - packed_[k].tx, rz = mine.z - packed_[k].tz;
+            near[count] = k;
+            count += !(rx * rx + rz * rz > farSquared);
+          }
+          for (uint32_t c = 0; c < count && seen < kMaxNeighbours; ++c) {
+            const Packed& o = packed_[near[c]];
+            const size_t j = static_cast<size_t>(o.slot);
+            if (j == i) continue;
+            const glm::vec3 rel(mine.x - o.tx, 0.0f, mine.z - o.tz);
+            const float d = Flat(rel);
+            const float reach = w.params.radius + o.radius;
+            if (d >= reach) continue;
+            ++seen;
+            const float share = o.stopped ? 1.0f : 0.5f;
+            // Two on the same spot part along any fixed line, the lower slot to one side.
+            const glm::vec3 away = d > 1e-4f ? rel / d : glm::vec3(i < j ? 1.0f : -1.0f, 0.0f, 0.0f);
+            push += away * ((reach - d) * share);
+          }
         }
       }
     }

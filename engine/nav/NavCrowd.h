@@ -98,6 +98,16 @@ class NavCrowd {
   };
   std::vector<Packed> packed_;
   std::vector<uint32_t> packedOf_;  // by slot
+  // The box round the walkers of each bucket (where they stand, and where they mean to be after
+  // the step) and their widest radius: a bucket whose box lies out of reach holds nobody a walker
+  // would heed, so it is passed over without looking at each of them.
+  struct Bounds {
+    float x0, z0, x1, z1, radius;
+  };
+  std::vector<Bounds> standBounds_;
+  std::vector<Bounds> targetBounds_;
+  static bool OutOfReach(const Bounds& b, float x, float z, float reach);
+  void Bound(std::vector<Bounds>& bounds, bool targets) const;
   uint32_t cellMask_ = 0;
   std::vector<glm::vec3> target_;  // scratch: where each walker means to be after the step
 };

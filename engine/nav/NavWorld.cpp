@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Scene.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/nav/NavAgent.h"
@@ -339,15 +340,24 @@ void NavWorld::WriteBack(NavAgent& agent) {
   agent.lastWritten_ = t.position();  // read back: a parent's transform may round it
 }
 
+void NavWorld::PrefetchAgent(size_t i) const {
+  if (i + kPrefetchAhead < agents_.size() && agents_[i + kPrefetchAhead]) Prefetch(agents_[i + kPrefetchAhead]);
+  if (i + kPrefetchAhead / 2 < agents_.size() && agents_[i + kPrefetchAhead / 2]) {
+    Prefetch(&agents_[i + kPrefetchAhead / 2]->object());
+  }
+}
+
 void NavWorld::AfterUpdate(float dt) {
   if (!Ready()) return;
   // By index: an agent placed again may take another slot.
   for (size_t i = 0; i < agents_.size(); ++i) {
+    PrefetchAgent(i);
     if (NavAgent* a = agents_[i]) FollowMovedObject(*a);
   }
   if (dt > 0.0f) crowd_->Update(dt);
   int replans = 0;
   for (size_t i = 0; i < agents_.size(); ++i) {
+    PrefetchAgent(i);
     NavAgent* a = agents_[i];
     if (!a) continue;
     WriteBack(*a);

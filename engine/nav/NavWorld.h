@@ -71,6 +71,8 @@ class NavWorld : public SceneSystem {
   // Re-decides whether the agent is within its stopping distance.
   void RefreshArrival(NavAgent& agent);
   void WriteBack(NavAgent& agent);
+  // Asks early for the memory of the agents a few slots after slot `i`.
+  void PrefetchAgent(size_t i) const;
 
   Scene& scene_;
   NavBakeSettings settings_;

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BulletMath.h"
@@ -434,7 +435,13 @@ struct PhysicsWorld::Impl {
       if (e->movingSlot != SIZE_MAX) Follow(*e);
       watchers.push_back(BoundsOf(*e->standalone));
     }
-    for (ColliderEntry* e : moving) {
+    for (size_t i = 0; i < moving.size(); ++i) {
+      if (i + kPrefetchAhead < moving.size()) Prefetch(moving[i + kPrefetchAhead]);
+      if (i + kPrefetchAhead / 2 < moving.size()) {
+        Prefetch(moving[i + kPrefetchAhead / 2]->collider);
+        Prefetch(moving[i + kPrefetchAhead / 2]->object);
+      }
+      ColliderEntry* e = moving[i];
       if (e->collider->isTrigger) continue;
       if (Near(*e) || (ray && NearSegment(*e, *ray))) {
         if (e->parked) Unpark(*e);

@@ -220,6 +220,56 @@ TEST_F(LifecycleTest, ABehaviourRemovedDuringUpdateStopsAtOnceAndTheOthersRunOn)
   EXPECT_EQ(h.scene().behaviourCount(), 2u);
 }
 
+// Only some classes have an Update or a FixedUpdate. Each behaviour that has one, from its own
+// class or from a base, is still called every frame and step in the order it was added, however
+// it was made (added, attached ready made, copied); those without still count as behaviours.
+TEST_F(LifecycleTest, EveryBehaviourWithAnUpdateIsCalledInOrderHoweverItWasMade) {
+  struct Quiet : engine::BehaviourOf<Quiet> {
+    std::string id = "q";
+  };
+  struct Steps : engine::BehaviourOf<Steps> {
+    std::string id = "s";
+    void FixedUpdate() override { journal.push_back(id + ".Fixed"); }
+  };
+  // An Update below a class without one, with and without a copy of its own kind.
+  struct Loud : engine::Cloneable<Loud, Quiet> {
+    void Update() override { journal.push_back(id + ".Update"); }
+  };
+  struct Sneaky : Quiet {
+    void Update() override { journal.push_back(id + ".Update"); }
+  };
+  struct Heir : Probe {};
+  engine::Component* quiet = nullptr;
+  h.Load([&](engine::Scene& s) {
+    engine::Object& a = s.CreateObject("A");
+    quiet = &a.AddComponent<Quiet>();
+    a.AddComponent<Loud>().id = "a.loud";
+    a.AddComponent<Steps>().id = "a.steps";
+    a.AddComponent<Sneaky>().id = "a.sneaky";
+    engine::Object& b = s.CreateObject("B");
+    auto loud = std::make_unique<Loud>();
+    loud->id = "b.loud";
+    b.Attach(std::move(loud));
+    b.AddComponent<Heir>().id = "b.heir";
+    engine::Object& copy = s.Instantiate(a);
+    for (engine::Component* c : copy.GetComponents<Loud>()) static_cast<Loud*>(c)->id = "copy.loud";
+    for (engine::Component* c : copy.GetComponents<Steps>()) static_cast<Steps*>(c)->id = "copy.steps";
+  });
+  journal.clear();
+  h.Frames(1);
+  std::vector<std::string> calls;
+  for (const std::string& line : journal) {
+    if (line.ends_with(".Update") || line.ends_with(".Fixed")) calls.push_back(line);
+  }
+  // The copy of the sneaky one is a plain Quiet: Clone copies the kind that declared it.
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.steps.Fixed", "b.heir.Fixed", "copy.steps.Fixed", "a.loud.Update",
+                                             "a.sneaky.Update", "b.loud.Update", "b.heir.Update", "copy.loud.Update"}));
+  EXPECT_EQ(h.scene().behaviourCount(), 10u);
+  h.scene().Find("A")->RemoveComponent(*quiet);
+  h.Frames(1);
+  EXPECT_EQ(h.scene().behaviourCount(), 9u);
+}
+
 #ifndef NDEBUG
 TEST_F(LifecycleTest, StructuralChangesFromInsideAWalkAreStoppedInDebugBuilds) {
   struct Flusher : engine::BehaviourOf<Flusher> {

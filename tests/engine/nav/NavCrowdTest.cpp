@@ -209,3 +209,26 @@ TEST(NavCrowdTest, AWalkerWhoseWayIsBarredByStandingWalkersGoesRound) {
 }
 
 }  // namespace
+
+// Two standing into each other across an edge of the neighbour grid's 3 m cells part all the
+// same, whichever cells they stand in and whatever their sizes.
+TEST(NavCrowdTest, WalkersStandingIntoEachOtherAcrossACellEdgePart) {
+  struct Case {
+    const char* name;
+    glm::vec3 a, b;
+    float radiusA, radiusB;
+  };
+  const Case cases[] = {
+      {"across an edge along z", {-0.05f, 0, 10}, {0.05f, 0, 10}, 0.5f, 0.5f},
+      {"across an edge along x", {1, 0, 2.95f}, {1, 0, 3.05f}, 0.15f, 0.15f},
+      {"across the corner of four cells", {2.95f, 0, -3.05f}, {3.05f, 0, -2.95f}, 0.15f, 0.5f},
+      {"a thin one by a wide one two cells on", {-2.9f, 0, 20}, {-3.1f, 0, 20}, 1.4f, 0.15f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Street s(10.0f, {{c.a, c.a, 1.0f, c.radiusA}, {c.b, c.b, 1.0f, c.radiusB}});
+    ASSERT_GT(s.DeepestOverlap(), 0.5f);
+    s.h.Frames(10);
+    EXPECT_LT(s.DeepestOverlap(), 0.05f);
+  }
+}
