@@ -1,5 +1,6 @@
-# The engine's layers, checked against its sources:
-#   cmake -DROOT=<source tree> -DLAYERS=<engine-layers.txt> -P CheckLayers.cmake
+# The engine's layers, checked against its sources by the build (engine/CMakeLists.txt) and by the
+# engine_layers test (tests/layers):
+#   cmake -DROOT=<source tree> -DLAYERS=<engine-layers.txt> -P cmake/CheckLayers.cmake
 # LAYERS has one line per module, "module: the modules it links" (written at configure time from
 # the libraries' links, engine/CMakeLists.txt). Fails when the links go round in a circle, when a
 # file of engine/<module> includes a header of a module that <module> does not link, when it
