@@ -1,7 +1,7 @@
 // The entry point of every benchmark program: the engine's debug lines would drown the tables.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 int main(int argc, char** argv) {
   engine::SetLogToStderr(false);

@@ -5,8 +5,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Saturate.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Label.h"
 #include "sound/SoundManager.h"
 #include "state/DataCenter.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "city/BombCount.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/log/Log.h"
 #include "state/DataCenter.h"
 
 namespace {

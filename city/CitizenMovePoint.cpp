@@ -1,7 +1,7 @@
 #include "city/CitizenMovePoint.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/log/Log.h"
 
 void CitizenMovePoint::Awake() { CMP = this; }
 

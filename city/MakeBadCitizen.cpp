@@ -3,8 +3,8 @@
 #include <string>
 
 #include "city/BombDrop.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/log/Log.h"
 #include "state/DataCenter.h"
 
 void MakeBadCitizen::Awake() { MBC = this; }

@@ -5,8 +5,8 @@
 #include "city/BombDrop.h"
 #include "city/CitizenMovePoint.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/log/Log.h"
 #include "engine/nav/NavAgent.h"
 
 namespace {

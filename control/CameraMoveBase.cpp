@@ -3,8 +3,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "state/DataCenter.h"
 
 namespace {

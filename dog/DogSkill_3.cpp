@@ -1,8 +1,8 @@
 #include "dog/DogSkill_3.h"
 
 #include "dog/DogCompletion.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/log/Log.h"
 #include "play/Revive.h"
 #include "state/Tags.h"
 

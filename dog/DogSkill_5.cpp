@@ -1,7 +1,7 @@
 #include "dog/DogSkill_5.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/log/Log.h"
 #include "play/ClickBadCitizen.h"
 #include "sound/SoundManager.h"
 

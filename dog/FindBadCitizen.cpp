@@ -4,8 +4,8 @@
 
 #include "dog/MoveDog.h"
 #include "engine/core/Saturate.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Label.h"
 #include "sound/SoundManager.h"

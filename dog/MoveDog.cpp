@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "sound/SoundManager.h"
 #include "state/DataCenter.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "menu/SceneNames.h"
 #include "state/DataCenter.h"

@@ -1,6 +1,6 @@
 #include "sound/SoundOnOff.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Image.h"
 #include "state/DataCenter.h"

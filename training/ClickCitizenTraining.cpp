@@ -2,8 +2,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
 #include "menu/SceneNames.h"
 #include "play/Revive.h"
 #include "sound/SoundManager.h"

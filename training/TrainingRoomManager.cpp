@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "play/TargetDisplay.h"
 #include "training/ClickCitizenTraining.h"
 

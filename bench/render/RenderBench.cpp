@@ -13,7 +13,7 @@
 #include "engine/app/SdlFrontEnd.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "scenes/Scenes.h"
 #include "state/DataCenter.h"

@@ -1,8 +1,8 @@
 #include "engine/ads/OfflineAds.h"
 
 #include "engine/ads/AdOverlayLayer.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 namespace {

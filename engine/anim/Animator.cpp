@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 namespace {

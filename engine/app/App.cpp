@@ -15,8 +15,8 @@
 #include "engine/app/Settings.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 
 namespace engine {

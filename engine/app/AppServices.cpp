@@ -4,20 +4,20 @@
 #include <memory>
 
 #include "engine/ads/AdOverlayLayer.h"
-#include "engine/ads/AdsCommands.h"
 #include "engine/ads/OfflineAds.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/app/AdsCommands.h"
 #include "engine/app/App.h"
+#include "engine/app/AudioCommands.h"
 #include "engine/app/Console.h"
 #include "engine/app/InputCommands.h"
 #include "engine/app/RenderCommands.h"
 #include "engine/app/Settings.h"
-#include "engine/audio/AudioCommands.h"
+#include "engine/app/UiCommands.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/store/ProfileStore.h"
-#include "engine/ui/UiCommands.h"
 
 namespace engine {
 

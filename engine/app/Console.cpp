@@ -7,8 +7,8 @@
 #include "engine/app/ObjectPath.h"
 #include "engine/core/CompilerQuirks.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Label.h"
 

@@ -9,9 +9,9 @@
 
 #include "engine/ads/AdOverlayPainter.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
+#include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/PausePanel.h"
 

@@ -12,7 +12,7 @@
 #endif
 
 #include "engine/audio/ClipSynth.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 namespace {

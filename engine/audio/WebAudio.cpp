@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/audio/ClipSynth.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 // The page side keeps its state on Module.dogwatchAudio: the context, the clips' buffers in the
 // order of kClipNames, and the voices sounding, oldest first.

@@ -15,10 +15,10 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/FieldRegistry.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 
 namespace engine {
 

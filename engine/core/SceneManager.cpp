@@ -5,8 +5,8 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

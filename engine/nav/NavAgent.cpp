@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 #include "engine/nav/NavWorld.h"
 
 namespace engine {

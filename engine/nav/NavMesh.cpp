@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 #include <recastnavigation/DetourCommon.h>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 namespace {

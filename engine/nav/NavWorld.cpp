@@ -9,10 +9,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefetch.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowd.h"

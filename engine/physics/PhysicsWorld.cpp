@@ -12,11 +12,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefetch.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"

@@ -19,9 +19,9 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/PausePainter.h"
 #include "engine/render/BlobShadow.h"

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 
 namespace engine {

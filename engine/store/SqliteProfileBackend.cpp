@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileLock.h"
 #include "engine/store/ProfileStore.h"
 

@@ -10,8 +10,8 @@
 #include "city/CitizenMovePoint.h"
 #include "city/MakeBadCitizen.h"
 #include "city/MoveBadCitizen.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/log/Log.h"
 #include "state/DataCenter.h"
 
 namespace {

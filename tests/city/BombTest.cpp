@@ -12,7 +12,7 @@
 #include "city/BombDrop.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/SoundLog.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "scenes/SoundRig.h"
 #include "sound/SoundManager.h"
 #include "state/DataCenter.h"

@@ -13,8 +13,8 @@
 #include "city/CitizenMovePoint.h"
 #include "city/CitizenWalk.h"
 #include "city/MakeCitizen.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "state/DataCenter.h"
 

@@ -3,7 +3,7 @@
 
 #include "control/CameraMoveControl.h"
 #include "engine/core/Camera.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "state/DataCenter.h"
 #include "support/Harness.h"
 #include "StickPad.h"

@@ -8,8 +8,8 @@
 
 #include "control/CameraMove.h"
 #include "control/CameraMoveTraining.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "state/DataCenter.h"

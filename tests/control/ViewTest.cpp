@@ -10,7 +10,7 @@
 #include "control/CameraShake.h"
 #include "control/LeftTurn.h"
 #include "control/RightTurn.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "state/DataCenter.h"
 #include "support/Harness.h"

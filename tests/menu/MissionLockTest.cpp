@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/audio/RecordingAudio.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Label.h"
 #include "menu/MissionLock.h"

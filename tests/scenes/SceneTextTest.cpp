@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/audio/RecordingAudio.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/log/Log.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/FontLocator.h"

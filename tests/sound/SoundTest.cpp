@@ -3,7 +3,7 @@
 
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/SoundLog.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Image.h"
 #include "scenes/SoundRig.h"

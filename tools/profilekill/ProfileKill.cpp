@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "tools/profilekill/KillRig.h"
 

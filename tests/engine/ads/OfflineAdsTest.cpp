@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "engine/ads/AdOverlayLayer.h"
-#include "engine/ads/AdsCommands.h"
 #include "engine/ads/OfflineAds.h"
+#include "engine/app/AdsCommands.h"
 #include "engine/app/Console.h"
 #include "engine/app/Settings.h"
-#include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/log/Log.h"
 #include "support/Harness.h"
 
 namespace {

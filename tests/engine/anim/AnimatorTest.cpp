@@ -7,7 +7,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/FigureRig.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "support/Harness.h"
 
 namespace {

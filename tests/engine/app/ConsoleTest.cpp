@@ -12,7 +12,7 @@
 #include "engine/app/Console.h"
 #include "engine/app/ConsoleFormat.h"
 #include "engine/app/ExitStatus.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Label.h"
 #include "state/DataCenter.h"

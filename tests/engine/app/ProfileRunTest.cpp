@@ -10,7 +10,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "scenes/Scenes.h"
 #include "state/DataCenter.h"

@@ -3,13 +3,13 @@
 
 #include <sstream>
 
+#include "engine/app/AudioCommands.h"
 #include "engine/app/Console.h"
-#include "engine/audio/AudioCommands.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/SoundLog.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "support/Harness.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/SoundLog.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "support/Harness.h"
 
 namespace {

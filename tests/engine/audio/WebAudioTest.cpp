@@ -14,7 +14,7 @@
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/WebAudio.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "support/WebCheck.h"
 
 namespace {

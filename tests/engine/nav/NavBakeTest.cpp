@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshBaker.h"
 #include "engine/nav/NavWorld.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <memory>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/FontLibrary.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/app/Console.h"
-#include "engine/core/Log.h"
+#include "engine/app/UiCommands.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextMesh.h"
-#include "engine/ui/UiCommands.h"
 #include "support/Harness.h"
 
 namespace {

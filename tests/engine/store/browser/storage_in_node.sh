@@ -12,7 +12,7 @@ trap 'rm -rf "$WORK"' EXIT
 
 store="$ROOT/engine/store"
 em++ -std=c++20 -O1 -I"$ROOT" "$HERE/StorageProbe.cpp" "$store/BrowserPageStorage.cpp" "$store/MemoryPageStorage.cpp" \
-  "$store/PageProfileBackend.cpp" "$store/ProfileBackend.cpp" "$store/ProfileStore.cpp" "$ROOT/engine/core/Log.cpp" \
+  "$store/PageProfileBackend.cpp" "$store/ProfileBackend.cpp" "$store/ProfileStore.cpp" "$ROOT/engine/log/Log.cpp" \
   --pre-js "$HERE/stand_in_storage.js" -sSINGLE_FILE=1 -o "$WORK/probe.js"
 
 failures=0

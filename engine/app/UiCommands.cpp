@@ -1,4 +1,4 @@
-#include "engine/ui/UiCommands.h"
+#include "engine/app/UiCommands.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioCommands.h"
+#include "engine/app/AudioCommands.h"
 
 #include "engine/app/Console.h"
 #include "engine/audio/SoundLog.h"

@@ -1,4 +1,4 @@
-#include "engine/ads/AdsCommands.h"
+#include "engine/app/AdsCommands.h"
 
 #include "engine/ads/OfflineAds.h"
 #include "engine/app/Console.h"
