@@ -40,8 +40,7 @@
 #include "scenes/SoundRig.h"
 #include "sound/SoundManager.h"
 #include "state/DataCenter.h"
-#include "support/Harness.h"
-#include "support/Widgets.h"
+#include "support/MissionFixture.h"
 
 namespace dog_testing {
 
@@ -52,20 +51,16 @@ inline constexpr float kReach = 1.5f;        // radius of a dog's contact volume
 inline constexpr int kFinger = 3;
 inline constexpr float kFrame = testing_support::Harness::kFrame;
 
-class DogTest : public ::testing::Test {
+class DogTest : public testing_support::MissionTest {
  protected:
   void SetUp() override {
-    DataCenter = SharedState{};
     engine::SetLogToStderr(false);
     engine::SetLogSink([this](std::string_view line) { logLines.emplace_back(line); });
-    h.engine.Provide<engine::AudioDevice>(std::make_unique<engine::RecordingAudio>());
-    ads = &static_cast<engine::OfflineAds&>(
-        h.engine.Provide<engine::AdServices>(std::make_unique<engine::OfflineAds>(h.engine, false)));
-    h.engine.scenes().Register("Result", [](engine::Scene& s) { s.CreateObject("ResultScreen"); });
+    MissionTest::SetUp();
   }
   void TearDown() override {
     engine::SetLogSink({});
-    DataCenter = SharedState{};
+    MissionTest::TearDown();
   }
 
   // Builds "Play" with dog `dogNumber` chosen and `extra` adding what a test needs, and runs
@@ -77,24 +72,15 @@ class DogTest : public ::testing::Test {
           engine::Object& ground = s.CreateObject("Ground");
           ground.transform().setPosition({0, -0.05f, 0});
           ground.AddComponent<engine::NavSurface>(glm::vec3(0.0f), glm::vec3(100, 0.1f, 100));
-          sm = &BuildSoundManager(s);
-          s.CreateObject("Ads").AddComponent<FullAds>();
-          canvas = &s.CreateObject("Canvas");
-          canvas->AddComponent<engine::Canvas>();
-          timeUp = &s.CreateObject("TimeUp");
-          timeUp->transform().setPosition(DataCenter.TimeUpBase);
+          AddSoundAndAds(s, /*rewarded=*/false);
+          AddCanvasAndMarker(s);
           rig = &s.CreateObject("Rig");
           rig->transform().setPosition(kDogStart);
 
           engine::Object& root = s.CreateObject("GameManager");
           gm = &root.AddComponent<GameManager>();
-          gm->ReviveCitizen = &Text(s, "ReviveCitizen");
-          gm->RemoveBomb = &Text(s, "RemoveBomb");
-          gm->RemoveBadGuy = &Text(s, "RemoveBadGuy");
-          gm->FindCitizen = &Text(s, "FindCitizen");
-          engine::Object& panel = Widget(s, "ResultPanel", {0, 100});
-          gm->ResultTxt = &Text(s, "ResultTxt", &panel);
-          panel.SetActive(false);
+          AddGoalCounts(s);
+          AddResultPanel(s);
           goDog = &Widget(s, "GoDogItem", {500, -100});
           gm->GoDogItem = goDog;
           gm->GoDogItemCount = &Text(s, "GoDogItemCount", goDog);
@@ -122,12 +108,6 @@ class DogTest : public ::testing::Test {
     dogObject = gm->Dogs[static_cast<size_t>(dogNumber - 1)];
   }
 
-  engine::Object& Widget(engine::Scene& s, const std::string& name, glm::vec2 at) {
-    return testing_support::TestWidget(s, canvas, name, at);
-  }
-  engine::Label& Text(engine::Scene& s, const std::string& name, engine::Object* parent = nullptr) {
-    return testing_support::TestLabel(s, parent ? parent : canvas, name);
-  }
   // A citizen as the crowd has it (tag "Citizen" or "Die_Citizen"): an agent, a person's
   // animation player, a body-sized collider.
   engine::Object& Person(engine::Scene& s, const std::string& tag, glm::vec3 at = kAside) {
@@ -189,7 +169,6 @@ class DogTest : public ::testing::Test {
   MoveDog& dog() { return *dogObject->GetComponent<MoveDog>(); }
   engine::Animator& dogAnim() { return *dogObject->GetComponent<engine::Animator>(); }
   engine::NavAgent& dogAgent() { return *dogObject->GetComponent<engine::NavAgent>(); }
-  int Sounds(engine::AudioSource* SoundManager::*effect) const { return engine::SoundLog::Count((sm->*effect)->object()); }
   int AllSounds() { return h.scene().System<engine::SoundLog>().total(); }
   bool AdShown() const {
     for (const std::string& call : ads->calls()) {
@@ -203,12 +182,6 @@ class DogTest : public ::testing::Test {
     return n;
   }
 
-  testing_support::Harness h;
-  engine::OfflineAds* ads = nullptr;
-  GameManager* gm = nullptr;
-  SoundManager* sm = nullptr;
-  engine::Object* canvas = nullptr;
-  engine::Object* timeUp = nullptr;
   engine::Object* rig = nullptr;
   engine::Object* goDog = nullptr;
   engine::Object* dogObject = nullptr;

@@ -29,28 +29,19 @@
 #include "scenes/SoundRig.h"
 #include "sound/SoundManager.h"
 #include "state/DataCenter.h"
-#include "support/Harness.h"
-#include "support/Widgets.h"
+#include "support/MissionFixture.h"
 
 namespace play_testing {
 
 inline constexpr glm::vec3 kAnchor{1.0f, 2.0f, 3.0f};
 inline constexpr int kFinger = 5;
 
-class PlayTest : public ::testing::Test {
+class PlayTest : public testing_support::MissionTest {
  protected:
   void SetUp() override {
-    DataCenter = SharedState{};
-    h.engine.Provide<engine::AudioDevice>(std::make_unique<engine::RecordingAudio>());
-    ads = &static_cast<engine::OfflineAds&>(
-        h.engine.Provide<engine::AdServices>(std::make_unique<engine::OfflineAds>(h.engine, false)));
+    MissionTest::SetUp();
     ads->ForceReady(false);
-    h.engine.scenes().Register("Result", [](engine::Scene& s) { s.CreateObject("ResultScreen"); });
     h.engine.scenes().Register("Main", [](engine::Scene& s) { s.CreateObject("Menu"); });
-  }
-  void TearDown() override {
-    h.engine.time().setTimeScale(1.0f);
-    DataCenter = SharedState{};
   }
 
   // A citizen as the crowd has it: tappable, walking, animated.
@@ -64,27 +55,14 @@ class PlayTest : public ::testing::Test {
     c.AddComponent<ClickCitizen>().TimeUp = timeUp;
     return c;
   }
-  engine::Object& Widget(engine::Scene& s, const std::string& name, glm::vec2 at) {
-    return testing_support::TestWidget(s, canvas, name, at);
-  }
-  engine::Label& Text(engine::Scene& s, const std::string& name, engine::Object* parent = nullptr) {
-    return testing_support::TestLabel(s, parent ? parent : canvas, name);
-  }
-
   // Builds "Play" with `extra` adding what a test needs, and runs its first frame.
   void Build(const std::function<void(engine::Scene&)>& extra = {}) {
     h.Load(
         [&](engine::Scene& s) {
-          sm = &BuildSoundManager(s);
-          engine::Object& adsObject = s.CreateObject("Ads");
-          adsObject.AddComponent<RewardedAds>();
-          adsObject.AddComponent<FullAds>();
+          AddSoundAndAds(s, /*rewarded=*/true);
           camera = &s.CreateObject("Camera");
           camera->transform().setPosition({0, 30, -20});
-          canvas = &s.CreateObject("Canvas");
-          canvas->AddComponent<engine::Canvas>();
-          timeUp = &s.CreateObject("TimeUp");
-          timeUp->transform().setPosition(DataCenter.TimeUpBase);
+          AddCanvasAndMarker(s);
 
           engine::Object& root = s.CreateObject("GameManager");
           gm = &root.AddComponent<GameManager>();
@@ -105,10 +83,7 @@ class PlayTest : public ::testing::Test {
           }
           gm->FindCitizenPos = &s.CreateObject("FindCitizenPos");
           gm->FindCitizenPos->transform().setPosition(kAnchor);
-          gm->ReviveCitizen = &Text(s, "ReviveCitizen");
-          gm->RemoveBomb = &Text(s, "RemoveBomb");
-          gm->RemoveBadGuy = &Text(s, "RemoveBadGuy");
-          gm->FindCitizen = &Text(s, "FindCitizen");
+          AddGoalCounts(s);
           gm->SpeedUpItem = &Widget(s, "SpeedUpItem", {500, -200});
           gm->SpeedUpItemCount = &Text(s, "SpeedUpItemCount", gm->SpeedUpItem);
           gm->GoDogItem = &Widget(s, "GoDogItem", {500, -100});
@@ -118,9 +93,7 @@ class PlayTest : public ::testing::Test {
           gm->TimeUpBonusItem = &Widget(s, "TimeUpBonusItem", {300, 0});
           gm->TimeUpBonusItem->AddComponent<TimeUpClick>();
           gm->TimeUpBonusItem->SetActive(false);
-          engine::Object& panel = Widget(s, "ResultPanel", {0, 100});
-          gm->ResultTxt = &Text(s, "ResultTxt", &panel);
-          panel.SetActive(false);
+          AddResultPanel(s);
           gm->FailPopUp = &Widget(s, "FailPopUp", {0, -100});
           gm->FailPopUp->SetActive(false);
           if (extra) extra(s);
@@ -131,7 +104,6 @@ class PlayTest : public ::testing::Test {
 
   // A finger down on the object in one frame and up in the next.
   void Tap(engine::Object& o) { h.Tap(o); }
-  int Sounds(engine::AudioSource* SoundManager::*effect) const { return engine::SoundLog::Count((sm->*effect)->object()); }
   engine::Object* resultPanel() const { return gm->ResultTxt->object().parent(); }
   // Frames until the running scene is `name`; -1 if it is not within `limit` frames.
   int FramesUntilScene(const std::string& name, int limit) {
@@ -142,13 +114,7 @@ class PlayTest : public ::testing::Test {
     return -1;
   }
 
-  testing_support::Harness h;
-  engine::OfflineAds* ads = nullptr;
-  GameManager* gm = nullptr;
-  SoundManager* sm = nullptr;
   engine::Object* camera = nullptr;
-  engine::Object* canvas = nullptr;
-  engine::Object* timeUp = nullptr;
 };
 
 }  // namespace play_testing
