@@ -2,6 +2,7 @@
 // none: see with_display.sh) and looks at the frame: not blank, and the figures, the 3D text and the widgets each where
 // the layout puts them, in their own colours.
 #include <SDL.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 #include "engine/app/Console.h"
 #include "engine/app/RenderCommands.h"
@@ -244,7 +246,8 @@ TEST_F(RenderShowcaseTest, AResizedWindowResizesTheScreen) {
 
 TEST_F(RenderShowcaseTest, TheScreenshotCommandWritesTheFrameAsPng) {
   Shoot(showcase::kShowcaseScene);
-  const std::string path = ::testing::TempDir() + "dogwatch-shot.png";
+  // A name of this run's own: another run of the suite may be writing its shot beside it.
+  const std::string path = ::testing::TempDir() + "dogwatch-shot-" + std::to_string(::getpid()) + ".png";
   std::remove(path.c_str());
   std::ostringstream out;
   Console console(
