@@ -7,6 +7,7 @@
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/OfflineAds.h"
 #include "engine/core/Scene.h"
+#include "engine/render/OverlayStyle.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WidgetPainter.h"
@@ -14,19 +15,8 @@
 
 namespace engine {
 namespace {
-const glm::vec4 kBackdrop{0.05f, 0.06f, 0.1f, 0.94f};
-const glm::vec4 kCard{0.99f, 0.97f, 0.9f, 1.0f};
-const glm::vec4 kAccent{0.98f, 0.55f, 0.18f, 1.0f};
-const glm::vec4 kDim{0.45f, 0.47f, 0.52f, 1.0f};
-const glm::vec4 kInk{0.12f, 0.13f, 0.18f, 1.0f};
-const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-Label Text(std::string text, glm::vec4 colour, bool bold, HorizontalAlign h = HorizontalAlign::Centre) {
-  Label l(std::move(text), Label::kDefaultFontSize, colour);
-  l.bold = bold;
-  l.horizontal = h;
-  return l;
-}
+using namespace overlay;
+const glm::vec4 kBackdrop = Veil(0.94f);
 }  // namespace
 
 void AdOverlayPainter::Paint(const Scene& scene, glm::vec2 screen, QuadList& out) {

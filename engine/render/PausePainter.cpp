@@ -2,24 +2,14 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/render/OverlayStyle.h"
 #include "engine/render/WidgetPainter.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/PausePanel.h"
 
 namespace engine {
 namespace {
-const glm::vec4 kBackdrop{0.05f, 0.06f, 0.1f, 0.72f};
-const glm::vec4 kCard{0.99f, 0.97f, 0.9f, 1.0f};
-const glm::vec4 kAccent{0.98f, 0.55f, 0.18f, 1.0f};
-const glm::vec4 kInk{0.12f, 0.13f, 0.18f, 1.0f};
-const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-Label Text(const char* text, glm::vec4 colour, bool bold) {
-  Label l(text, Label::kDefaultFontSize, colour);
-  l.bold = bold;
-  l.horizontal = HorizontalAlign::Centre;
-  return l;
-}
+using namespace overlay;
+const glm::vec4 kBackdrop = Veil(0.72f);
 }  // namespace
 
 void PausePainter::Paint(glm::vec2 screen, QuadList& out) {
