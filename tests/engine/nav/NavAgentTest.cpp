@@ -272,12 +272,7 @@ TEST(NavAgentTest, TwentyWalkersCrossASmallCityWithoutEnteringAnyObstacle) {
   nav_test::City city;
   std::vector<engine::NavAgent*> agents;
   h.Load([&](engine::Scene& s) {
-    nav_test::CityLayout layout;
-    layout.min = {-60, -60};
-    layout.max = {60, 60};
-    layout.blocksX = 3;
-    layout.blocksZ = 3;
-    city = nav_test::BuildCity(s, layout);
+    city = nav_test::BuildCity(s, {.min = {-60, -60}, .max = {60, 60}, .blocksX = 3, .blocksZ = 3});
     for (int i = 0; i < 20; ++i) {
       engine::Object& o = s.CreateObject("Walker");
       o.transform().setPosition(city.streetPoints[static_cast<size_t>(i) % city.streetPoints.size()]);

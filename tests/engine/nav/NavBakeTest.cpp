@@ -21,6 +21,9 @@
 
 namespace {
 
+// A city of twelve blocks: a few tiles to bake, quick enough for every load test here.
+const nav_test::CityLayout kSmallCity{.min = {-60, -50}, .max = {60, 50}, .blocksX = 4, .blocksZ = 3};
+
 using nav_test::AddBox;
 using nav_test::AddGround;
 
@@ -88,12 +91,7 @@ TEST(NavBakeTest, ProgressRisesInStepsToOneAndTheCityIsOneConnectedMesh) {
   testing_support::Harness h;
   nav_test::City city;
   h.Load([&](engine::Scene& s) {
-    nav_test::CityLayout layout;
-    layout.blocksX = 4;
-    layout.blocksZ = 3;
-    layout.min = {-60, -50};
-    layout.max = {60, 50};
-    city = nav_test::BuildCity(s, layout);
+    city = nav_test::BuildCity(s, kSmallCity);
     // One thread, so that every tile reports in turn; nothing kept, so that the job bakes again.
     s.System<engine::NavWorld>().bakeSettings().maxThreads = 1;
     s.System<engine::NavWorld>().setCacheFolder({});
@@ -186,12 +184,7 @@ TEST(NavBakeTest, BackgroundLoadBakesOffTheMainThreadThenAgentsWalk) {
   h.Load([](engine::Scene& s) { s.CreateObject("Menu"); }, "Main");
   h.engine.scenes().Register("Play", [](engine::Scene& s) {
     s.System<Gate>();
-    nav_test::CityLayout layout;
-    layout.blocksX = 3;
-    layout.blocksZ = 3;
-    layout.min = {-45, -45};
-    layout.max = {45, 45};
-    nav_test::BuildCity(s, layout);
+    nav_test::BuildCity(s, {.min = {-45, -45}, .max = {45, 45}, .blocksX = 3, .blocksZ = 3});
     engine::Object& o = s.CreateObject("Walker");
     o.transform().setPosition({-40, 0, -40});
     o.AddComponent<engine::NavAgent>();
@@ -233,12 +226,7 @@ CityLoad LoadCityInTheBackground(bool threads, const std::filesystem::path& fold
   h.Load([](engine::Scene& s) { s.CreateObject("Menu"); }, "Main");
   h.engine.scenes().Register("Play", [&](engine::Scene& s) {
     s.System<engine::NavWorld>().setCacheFolder(folder);
-    nav_test::CityLayout layout;
-    layout.blocksX = 4;
-    layout.blocksZ = 3;
-    layout.min = {-60, -50};
-    layout.max = {60, 50};
-    nav_test::BuildCity(s, layout);
+    nav_test::BuildCity(s, kSmallCity);
   });
   CityLoad out;
   auto load = h.engine.scenes().LoadSceneAsync("Play");
