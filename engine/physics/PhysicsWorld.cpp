@@ -55,6 +55,18 @@ constexpr float kBoundsPrediction = 3.0f;
 // neither side crosses it within one step at the game's speeds.
 constexpr float kWakeDistance = 3.0f;
 
+// Bullet keeps pools of contact manifolds and pair algorithms, each filled in (and so resident)
+// when the world is made: 4,096 of each by default, about 4 MB a scene. A mission has a few dozen
+// pairs touching at once; past the pools Bullet takes memory from the heap as it goes.
+constexpr int kContactPool = 256;
+
+std::unique_ptr<btDefaultCollisionConfiguration> MakeCollisionConfiguration() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kContactPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPool;
+  return std::make_unique<btDefaultCollisionConfiguration>(info);
+}
+
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 btTransform PoseOf(const Transform& t, const glm::vec3& offset) {
@@ -566,7 +578,7 @@ struct PhysicsWorld::Impl {
   // Declared in the order Bullet needs them built; destroyed in reverse.
   btGhostPairCallback ghostPairs;
   PairFilter filter;
-  std::unique_ptr<btDefaultCollisionConfiguration> config = std::make_unique<btDefaultCollisionConfiguration>();
+  std::unique_ptr<btDefaultCollisionConfiguration> config = MakeCollisionConfiguration();
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btBroadphaseInterface> broadphase = std::make_unique<btDbvtBroadphase>();
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver = std::make_unique<btSequentialImpulseConstraintSolver>();
