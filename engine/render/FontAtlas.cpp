@@ -21,24 +21,32 @@ constexpr int kOversampleBelow = 64;
 constexpr int kPadding = 1;
 }  // namespace
 
-std::unique_ptr<FontAtlas> FontAtlas::Bake(const FontFace& face, int pixelHeight) {
+FontAtlas::Range FontAtlas::RangeFor(std::string_view utf8) {
+  // Every byte of a character beyond ASCII has its top bit set.
+  for (const char c : utf8) {
+    if (static_cast<unsigned char>(c) >= 0x80) return Range::Latin1;
+  }
+  return Range::Ascii;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const FontFace& face, int pixelHeight, Range range) {
   if (pixelHeight < kMinPixelHeight || pixelHeight > kMaxPixelHeight) return nullptr;
-  constexpr int kCount = static_cast<int>(kLastCodepoint - kFirstCodepoint + 1);
+  const int count = static_cast<int>((range == Range::Ascii ? kLastAscii : kLastCodepoint) - kFirstCodepoint + 1);
   const int oversample = pixelHeight < kOversampleBelow ? 2 : 1;
   const float drawnHeight = static_cast<float>(pixelHeight * oversample);
 
   // Every glyph drawn first; a glyph the face lacks or cannot draw stays blank and absent.
-  std::vector<GlyphBitmap> drawn(kCount);
+  std::vector<GlyphBitmap> drawn(count);
   std::unique_ptr<FontAtlas> atlas(new FontAtlas());
-  for (int i = 0; i < kCount; ++i) {
+  for (int i = 0; i < count; ++i) {
     const uint32_t cp = kFirstCodepoint + static_cast<uint32_t>(i);
     atlas->present_[static_cast<size_t>(i)] = face.Render(cp, drawnHeight, &drawn[static_cast<size_t>(i)]);
   }
   if (!atlas->present_[kFallback - kFirstCodepoint]) return nullptr;
 
-  std::vector<stbrp_rect> rects(kCount);
+  std::vector<stbrp_rect> rects(count);
   long long area = 0;
-  for (int i = 0; i < kCount; ++i) {
+  for (int i = 0; i < count; ++i) {
     rects[static_cast<size_t>(i)].id = i;
     rects[static_cast<size_t>(i)].w = drawn[static_cast<size_t>(i)].width + kPadding;
     rects[static_cast<size_t>(i)].h = drawn[static_cast<size_t>(i)].height + kPadding;
@@ -53,7 +61,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const FontFace& face, int pixelHeight
     nodes.assign(static_cast<size_t>(width), stbrp_node{});
     stbrp_context pc;
     stbrp_init_target(&pc, width, kMaxAtlasSide, nodes.data(), static_cast<int>(nodes.size()));
-    if (stbrp_pack_rects(&pc, rects.data(), kCount)) break;
+    if (stbrp_pack_rects(&pc, rects.data(), count)) break;
   }
   if (width > kMaxAtlasSide) return nullptr;
   int height = 1;
@@ -70,7 +78,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const FontFace& face, int pixelHeight
   atlas->lineAdvance_ = static_cast<float>(face.ascent() - face.descent() + face.lineGap()) * atlas->scale_;
   const float inv = 1.0f / static_cast<float>(oversample);
   const glm::vec2 texel(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
-  for (int i = 0; i < kCount; ++i) {
+  for (int i = 0; i < count; ++i) {
     const GlyphBitmap& b = drawn[static_cast<size_t>(i)];
     const stbrp_rect& r = rects[static_cast<size_t>(i)];
     for (int y = 0; y < b.height; ++y) {

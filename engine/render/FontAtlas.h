@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -25,11 +26,17 @@ class FontAtlas {
  public:
   // Printable ASCII and Latin-1; anything else shows as '?'.
   static constexpr uint32_t kFirstCodepoint = 32;
+  static constexpr uint32_t kLastAscii = 126;
   static constexpr uint32_t kLastCodepoint = 255;
   static constexpr uint32_t kFallback = '?';
+  // What an atlas holds: the game's own texts are plain ASCII, which takes about half the texture
+  // of ASCII and Latin-1 together.
+  enum class Range { Ascii, Latin1 };
+  // The smallest range that draws every character of a UTF-8 text.
+  static Range RangeFor(std::string_view utf8);
 
   // Nullptr when the size is out of range or the glyphs do not fit the largest texture.
-  static std::unique_ptr<FontAtlas> Bake(const FontFace& face, int pixelHeight);
+  static std::unique_ptr<FontAtlas> Bake(const FontFace& face, int pixelHeight, Range range = Range::Latin1);
 
   const FontFace& face() const { return *face_; }
   int pixelHeight() const { return pixelHeight_; }

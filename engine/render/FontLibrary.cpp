@@ -44,14 +44,14 @@ const FontFace* FontLibrary::Face(bool bold) {
 
 bool FontLibrary::available() const { return faces_[0] || faces_[1] || !searched_[0]; }
 
-const FontAtlas* FontLibrary::Atlas(float pixels, bool bold) {
+const FontAtlas* FontLibrary::Atlas(float pixels, bool bold, FontAtlas::Range range) {
   const FontFace* face = Face(bold);
   if (!face) return nullptr;
   if (bold && face == faces_[0].get()) bold = false;
   const int size = QuantisedSize(pixels);
-  auto key = std::make_pair(bold, size);
+  auto key = std::make_tuple(bold, size, range);
   auto it = atlases_.find(key);
-  if (it == atlases_.end()) it = atlases_.emplace(key, FontAtlas::Bake(*face, size)).first;
+  if (it == atlases_.end()) it = atlases_.emplace(key, FontAtlas::Bake(*face, size, range)).first;
   return it->second.get();
 }
 

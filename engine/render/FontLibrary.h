@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,9 @@ class FontLibrary {
 
   // The atlas for text about `pixels` tall, or nullptr when there is no font. Its pixel height
   // may differ a little from what was asked for; scale the layout by pixels / pixelHeight().
-  const FontAtlas* Atlas(float pixels, bool bold);
+  // An ASCII atlas and a Latin-1 one of the same size are separate (FontAtlas::RangeFor tells
+  // which a text needs).
+  const FontAtlas* Atlas(float pixels, bool bold, FontAtlas::Range range = FontAtlas::Range::Latin1);
   // Frees the CPU copy of an atlas of this library once the GPU holds it (others are left alone).
   void ReleasePixels(const FontAtlas* atlas);
   // The whole-pixel size an atlas for `pixels` is baked at.
@@ -43,7 +46,7 @@ class FontLibrary {
   FontSearch search_;
   bool searched_[2] = {false, false};
   std::unique_ptr<FontFace> faces_[2];
-  std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>> atlases_;
+  std::map<std::tuple<bool, int, FontAtlas::Range>, std::unique_ptr<FontAtlas>> atlases_;
   std::vector<std::string> notes_;
 };
 

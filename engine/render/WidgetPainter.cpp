@@ -78,7 +78,7 @@ void WidgetPainter::PaintText(QuadList& out, const glm::mat4& m, const Rect& box
                               float pixelsPerUnit, bool snap) {
   if (label.text().empty() || !(fontSize > 0.0f) || label.colour.a <= 0.0f) return;
   const float pixels = fontSize * pixelsPerUnit;
-  const FontAtlas* atlas = fonts_.Atlas(pixels, label.bold);
+  const FontAtlas* atlas = fonts_.Atlas(pixels, label.bold, FontAtlas::RangeFor(label.text()));
   if (!atlas) return;
   TextLayoutOptions o;
   o.box = box;

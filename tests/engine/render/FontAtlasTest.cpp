@@ -67,4 +67,33 @@ TEST(FontAtlas, GlyphsSitOnTheirOwnInkInATightTexture) {
   }
 }
 
+TEST(FontAtlas, TextOfPlainAsciiTakesAnAtlasOfAsciiAlone) {
+  struct Case {
+    const char* text;
+    FontAtlas::Range range;
+  } cases[] = {
+      {"", FontAtlas::Range::Ascii},
+      {"Sucess 3/3 ~", FontAtlas::Range::Ascii},
+      {"Caf\xC3\xA9", FontAtlas::Range::Latin1},   // a two-byte character
+      {"\xE2\x82\xAC 5", FontAtlas::Range::Latin1},  // beyond Latin-1: drawn as the fallback
+  };
+  for (const Case& c : cases) EXPECT_EQ(FontAtlas::RangeFor(c.text), c.range) << c.text;
+
+  auto path = FindFont(FontSearch::FromEnvironment(), false, nullptr);
+  std::unique_ptr<FontFace> face = path ? FontFace::Load(*path, nullptr) : nullptr;
+  if (!face) GTEST_SKIP() << "no TrueType font on this machine (install fonts-dejavu-core)";
+  for (int pixels : {13, 64}) {
+    SCOPED_TRACE(pixels);
+    const auto ascii = FontAtlas::Bake(*face, pixels, FontAtlas::Range::Ascii);
+    const auto full = FontAtlas::Bake(*face, pixels, FontAtlas::Range::Latin1);
+    ASSERT_TRUE(ascii && full);
+    for (uint32_t cp = FontAtlas::kFirstCodepoint; cp <= FontAtlas::kLastAscii; ++cp) EXPECT_TRUE(ascii->Has(cp)) << cp;
+    EXPECT_FALSE(ascii->Has(0xE9));
+    EXPECT_TRUE(full->Has(0xE9));
+    EXPECT_EQ(ascii->Find('g').advance, full->Find('g').advance);
+    EXPECT_LT(static_cast<long long>(ascii->width()) * ascii->height(),
+              static_cast<long long>(full->width()) * full->height() * 3 / 4);
+  }
+}
+
 }  // namespace

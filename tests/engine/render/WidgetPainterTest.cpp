@@ -145,6 +145,25 @@ TEST_F(WidgetPainterTest, TextScalesWithTheScreenAndIsBakedForIt) {
   EXPECT_NE(small.runs()[0].texture, large.runs()[0].texture) << "a bigger atlas for bigger text";
 }
 
+TEST_F(WidgetPainterTest, TextIsDrawnFromAnAtlasThatHoldsItsCharacters) {
+  if (!HaveFont()) GTEST_SKIP() << "no font";
+  h_.Load([](Scene&) {});
+  Object& canvas = Canvas();
+  Widget(canvas, "Plain", {600, 100}, {640, 600}).AddComponent<Label>("Cafe", 40.0f, glm::vec4(1.0f));
+  Widget(canvas, "Accented", {600, 100}, {640, 300}).AddComponent<Label>("Caf\xC3\xA9", 40.0f, glm::vec4(1.0f));
+  const QuadList q = Paint();
+  ASSERT_EQ(q.quadCount(), 8u);
+  ASSERT_EQ(q.runs().size(), 2u) << "one atlas for each text";
+  const auto* accented = static_cast<const FontAtlas*>(q.runs()[1].texture.source);
+  EXPECT_TRUE(accented->Has(0xE9));
+  // The last quad is the accented letter, from a glyph of its own, not the fallback's (its last
+  // corner is the glyph's top left).
+  const Glyph& e = accented->Find(0xE9);
+  EXPECT_EQ(q.vertices().back().uv, glm::vec2(e.uvMin.x, e.uvMax.y));
+  EXPECT_NE(e.uvMin, accented->Find(FontAtlas::kFallback).uvMin);
+  EXPECT_EQ(static_cast<const FontAtlas*>(q.runs()[0].texture.source)->pixelHeight(), accented->pixelHeight());
+}
+
 TEST_F(WidgetPainterTest, TextMeshStandsOnItsObjectFacingAlongPlusZ) {
   if (!HaveFont()) GTEST_SKIP() << "no font";
   h_.Load([](Scene& s) {
