@@ -53,7 +53,7 @@ for program in "${programs[@]}"; do
   "${runner[@]}" "$program" --benchmark_filter="$FILTER" --benchmark_repetitions="$REPS" \
     --benchmark_report_aggregates_only=true --benchmark_color=false 2>/dev/null |
     awk -v reps="$REPS" '$1 ~ /^BM_/ && ($1 ~ /_median$/ || (reps == 1 && $1 !~ /_(mean|stddev|cv)$/)) {
-      n = $1; sub(/_median$/, "", n); sub(/\/(real|manual)_time/, "", n); sub(/\/iterations:[0-9]+/, "", n)
+      n = $1; sub(/_median$/, "", n); sub(/\/(real|manual)_time/, "", n); sub(/\/iterations:[0-9]+/, "", n); sub(/\/min_time:[0-9.]+/, "", n); sub(/\/repeats:[0-9]+/, "", n)
       print n, $2, $3 }' >> "$results" || echo "  $name failed; its figures are missing" >&2
 done
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
 #include "engine/app/SdlFrontEnd.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Engine.h"
@@ -66,7 +68,8 @@ void Frames(benchmark::State& state, const char* scene) {
 void BM_ShowcaseFrame(benchmark::State& state) { Frames(state, showcase::kShowcaseScene); }
 
 // A mission of M2 size, some seconds in: the crowd is out, bombs are down, the bad guy walks;
-// the rig stands in the middle of town with buildings round it.
+// the rig stands in the middle of town with buildings round it. The arguments are the window's
+// size in pixels (a window may be larger than the X screen it is on).
 void BM_MissionFrame(benchmark::State& state) {
   Window& w = TheWindow();
   if (!w.front) {
@@ -82,12 +85,20 @@ void BM_MissionFrame(benchmark::State& state) {
   DataCenter.PlayTime = 100000;  // the mission never ends while it is measured
   w.engine->scenes().LoadNow("Play");
   for (int i = 0; i < 240; ++i) w.engine->Frame(1.0f / 40.0f);
+  const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  SDL_SetWindowSize(w.front->window(), size.x, size.y);
+  for (int i = 0; i < kWarmUpFrames; ++i) w.front->RunFrame();  // the new size's buffers are made
+  if (w.front->renderer().lastSize() != size) {
+    state.SkipWithError("the window did not take the size asked for");
+    return;
+  }
   for (auto _ : state) w.front->RunFrame();
   const engine::RenderStats& s = w.front->renderer().stats();
   state.counters["draw_calls"] = s.drawCalls;
   state.counters["instances"] = s.instances;
   state.counters["triangles"] = s.triangles;
   DataCenter = SharedState{};
+  SDL_SetWindowSize(w.front->window(), engine::WindowOptions{}.width, engine::WindowOptions{}.height);
 }
 void BM_CityFrame(benchmark::State& state) { Frames(state, showcase::kCityScene); }
 
@@ -121,7 +132,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MissionFrame)
+    ->Args({1280, 720})
+    ->Args({2560, 1440})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_StartToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

@@ -61,7 +61,7 @@ function missionFrameMs(root, desktop) {
   const bench = path.join(desktop, 'bench/render/bench_render');
   if (!fs.existsSync(bench)) return null;
   const out = execFileSync('sh', [path.join(root, 'tests/engine/render/with_display.sh'), bench,
-    '--benchmark_filter=^BM_MissionFrame', '--benchmark_format=json'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    '--benchmark_filter=^BM_MissionFrame/1280/720/', '--benchmark_format=json'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   const json = JSON.parse(out.slice(out.indexOf('{')));
   const median = json.benchmarks.find((b) => b.aggregate_name === 'median');
   return median ? median.real_time : null;
