@@ -31,11 +31,16 @@ constexpr double kSpinSeconds = 0.002;
 
 // The window itself is single-sampled: the renderer smooths edges in a target of its own where
 // the GPU makes that cheap.
+// The contexts asked for, in order. On X11 a software rasteriser's frames reach the X server
+// through shared memory under GLX but through the socket under EGL: a 2560x1440 mission frame on
+// llvmpipe took 14 ms through GLX and 35 ms through EGL, and both open as fast. EGL is the
+// fallback for an X server whose GLX offers no ES context.
 struct ContextAttempt {
   bool es;
   int major, minor;
+  bool egl;
 };
-constexpr ContextAttempt kAttempts[] = {{true, 3, 0}, {false, 3, 3}};
+constexpr ContextAttempt kAttempts[] = {{true, 3, 0, false}, {true, 3, 0, true}, {false, 3, 3, false}};
 
 // SDL's own messages are library chatter: they go to the detail log, not to the player.
 void RouteSdlLog() {
@@ -94,10 +99,9 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(Engine& engine, const WindowOptio
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::string lastError = "no GL context";
   for (const ContextAttempt& a : kAttempts) {
-    // On X11, EGL opens an ES context about a tenth of a second sooner than GLX does; desktop GL
-    // goes through whatever SDL picks by default. (Destroying a failed window unloads the GL
-    // library, so each attempt loads the one it asks for.)
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, a.es ? "1" : "0");
+    // (Destroying a failed window unloads the GL library, so each attempt loads the one it asks
+    // for.)
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, a.egl ? "1" : "0");
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
