@@ -5,6 +5,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FreeMemory.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 
@@ -161,6 +162,7 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene) {
                                                  "callbacks; use LoadScene, which switches at the next frame");
   active_.reset();  // the old scene goes entirely before the new one wakes
   active_ = std::move(scene);
+  ReturnFreeMemory();  // the old scene's and the load's
   active_->GoLive();
 }
 
