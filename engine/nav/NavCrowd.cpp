@@ -6,6 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Prefetch.h"
+
 namespace engine {
 namespace {
 // Neighbour grid cell (metres): a walker looks at the 3 x 3 cells round its own.
@@ -38,6 +40,8 @@ constexpr float kStandingSpeed = 0.2f;
 // A bucket's walkers are sifted this many at a time: first, without a jump, those near enough to
 // look at, then those one by one, in the bucket's order.
 constexpr uint32_t kSift = 32;
+// Walkers taken in grid order lie scattered in memory: their memory is asked for this many ahead.
+constexpr uint32_t kAhead = kPrefetchAhead;
 // Room left for rounding when a bucket's box is judged out of reach: far more than a float's
 // error on the city's scale, far less than a cell.
 constexpr float kBoundsSlack = 0.01f;
@@ -58,6 +62,10 @@ inline bool NavCrowd::OutOfReach(const Bounds& b, float x, float z, float reach)
   const float gz = z < b.z0 ? b.z0 - z : (z > b.z1 ? z - b.z1 : 0.0f);
   const float r = reach + kBoundsSlack;
   return gx * gx + gz * gz > r * r && std::isfinite(x) && std::isfinite(z) && std::isfinite(reach);
+}
+
+void NavCrowd::PrefetchWalker(int slot) const {
+  Prefetch(&walkers_[static_cast<size_t>(slot)], sizeof(Walker));
 }
 
 int NavCrowd::Add(const NavMesh::Point& at, const Params& params) {
@@ -341,9 +349,13 @@ void NavCrowd::Update(float dt) {
   BuildGrid();
   const size_t n = walkers_.size();
   target_.resize(n);
-  for (size_t i = 0; i < n; ++i) {
+  // Each walker's step reads only itself and what the grid holds of the others, so the walkers
+  // are taken in grid order: those of one cell one after another, their neighbours at hand.
+  const uint32_t placed = cellStart_.back();
+  for (uint32_t k = 0; k < placed; ++k) {
+    if (k + kAhead < placed) PrefetchWalker(sorted_[k + kAhead]);
+    const size_t i = static_cast<size_t>(sorted_[k]);
     Walker& w = walkers_[i];
-    if (!w.used) continue;
     if (w.params.stopped) {
       target_[i] = w.pos;
       continue;
@@ -364,15 +376,18 @@ void NavCrowd::Update(float dt) {
       if (s > left && s > 0.0f) step *= left / s;
     }
     target_[i] = w.pos + step;
-    Packed& me = packed_[packedOf_[i]];
+    Packed& me = packed_[k];
     me.tx = target_[i].x;
     me.tz = target_[i].z;
   }
-  // Walkers that overlap after the step are pushed apart; a stopped one does not give way.
+  // Walkers that overlap after the step are pushed apart; a stopped one does not give way. Each
+  // push reads only the steps the grid holds, so this too goes in grid order.
   Bound(targetBounds_, true);
-  for (size_t i = 0; i < n; ++i) {
+  for (uint32_t k = 0; k < placed; ++k) {
+    if (k + kAhead < placed) PrefetchWalker(sorted_[k + kAhead]);
+    const size_t i = static_cast<size_t>(sorted_[k]);
     Walker& w = walkers_[i];
-    if (!w.used || w.params.stopped) continue;
+    if (w.params.stopped) continue;
     glm::vec3 push(0.0f);
     const int cx = CellCoord(w.pos.x), cz = CellCoord(w.pos.z);
     const glm::vec3 mine = target_[i];  // everyone is pushed from where the others meant to be

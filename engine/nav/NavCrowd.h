@@ -79,6 +79,8 @@ class NavCrowd {
   static float Measure(const Walker& w);
   void BuildGrid();
   void AdvanceCorners(Walker& w);
+  // Asks early for the memory of the walker in `slot`.
+  void PrefetchWalker(int slot) const;
   glm::vec3 Steer(int self, const Walker& w) const;
   glm::vec3 GoRound(int self, const Walker& w, const glm::vec3& dir, float speed) const;
   bool Clear(int self, const Walker& w, const glm::vec3& dir, bool stoppedOnly) const;
