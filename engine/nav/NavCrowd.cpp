@@ -76,9 +76,11 @@ int NavCrowd::Add(const NavMesh::Point& at, const Params& params) {
   } else {
     slot = static_cast<int>(walkers_.size());
     walkers_.emplace_back();
+    lines_.emplace_back();
   }
   Walker& w = walkers_[static_cast<size_t>(slot)];
   w = Walker{};
+  lines_[static_cast<size_t>(slot)] = Line{};
   w.used = true;
   w.pos = at.position;
   w.ref = at.ref;
@@ -90,8 +92,8 @@ void NavCrowd::Remove(int slot) {
   Walker& w = walkers_[static_cast<size_t>(slot)];
   if (!w.used) return;
   w.used = false;
-  w.corners.clear();
-  w.after.clear();
+  lines_[static_cast<size_t>(slot)].corners.clear();
+  lines_[static_cast<size_t>(slot)].after.clear();
   free_.push_back(slot);
 }
 
@@ -99,24 +101,25 @@ void NavCrowd::SetParams(int slot, const Params& params) { walkers_[static_cast<
 
 void NavCrowd::SetPath(int slot, const std::vector<glm::vec3>& corners, const glm::vec3& goal, bool complete) {
   Walker& w = walkers_[static_cast<size_t>(slot)];
-  w.corners = corners;
-  w.goal = goal;
+  Line& line = lines_[static_cast<size_t>(slot)];
+  line.corners = corners;
+  line.goal = goal;
   w.complete = complete && !corners.empty();
   w.hasPath = true;
   w.wantsPlan = false;
   w.next = 0;
   w.last = static_cast<int>(corners.size()) - 1;
-  w.after.assign(corners.size(), 0.0f);
+  line.after.assign(corners.size(), 0.0f);
   float tail = (w.complete || corners.empty()) ? 0.0f : glm::distance(corners.back(), goal);
   for (size_t i = corners.size(); i-- > 0;) {
-    w.after[i] = tail;
+    line.after[i] = tail;
     if (i > 0) tail += glm::distance(corners[i], corners[i - 1]);
   }
   if (w.last >= 0) {
-    w.corner = w.corners[0];
-    w.cornerAfter = w.after[0];
+    w.corner = line.corners[0];
+    w.cornerAfter = line.after[0];
   }
-  w.left = Measure(w);
+  w.left = Measure(static_cast<size_t>(slot));
   w.best = w.left;
   w.sinceHeadway = 0.0f;
 }
@@ -126,8 +129,8 @@ void NavCrowd::ClearPath(int slot) {
   w.hasPath = false;
   w.wantsPlan = false;
   w.last = -1;
-  w.corners.clear();
-  w.after.clear();
+  lines_[static_cast<size_t>(slot)].corners.clear();
+  lines_[static_cast<size_t>(slot)].after.clear();
 }
 
 void NavCrowd::Halt(int slot) { walkers_[static_cast<size_t>(slot)].vel = glm::vec3(0.0f); }
@@ -142,13 +145,14 @@ float NavCrowd::Remaining(int slot) const {
   return w.hasPath ? w.left : 0.0f;
 }
 
-float NavCrowd::Measure(const Walker& w) {
+float NavCrowd::Measure(size_t slot) const {
+  const Walker& w = walkers_[slot];
   if (!w.hasPath) return 0.0f;
-  if (w.last < 0) return glm::distance(w.pos, w.goal);
+  if (w.last < 0) return glm::distance(w.pos, lines_[slot].goal);
   return glm::distance(w.pos, w.corner) + w.cornerAfter;
 }
 
-void NavCrowd::AdvanceCorners(Walker& w) {
+void NavCrowd::AdvanceCorners(Walker& w, const Line& line) {
   const int last = w.last;
   while (w.next < last) {
     const glm::vec3& c = w.corner;
@@ -157,13 +161,13 @@ void NavCrowd::AdvanceCorners(Walker& w) {
     if (d >= kCornerPast) break;
     if (d > kCornerReach) {
       // Shoved round the corner without touching it: past it both along the way in and the way out.
-      const glm::vec3 in = w.next > 0 ? c - w.corners[static_cast<size_t>(w.next - 1)] : off * -1.0f;
-      const glm::vec3 out = w.corners[static_cast<size_t>(w.next + 1)] - c;
+      const glm::vec3 in = w.next > 0 ? c - line.corners[static_cast<size_t>(w.next - 1)] : off * -1.0f;
+      const glm::vec3 out = line.corners[static_cast<size_t>(w.next + 1)] - c;
       if (glm::dot(off, FlatOf(in)) <= 0.0f || glm::dot(off, FlatOf(out)) <= 0.0f) break;
     }
     ++w.next;
-    w.corner = w.corners[static_cast<size_t>(w.next)];
-    w.cornerAfter = w.after[static_cast<size_t>(w.next)];
+    w.corner = line.corners[static_cast<size_t>(w.next)];
+    w.cornerAfter = line.after[static_cast<size_t>(w.next)];
   }
   if (!w.complete && w.next == last && last >= 0 && Flat(w.pos - w.corner) <= kCornerReach) {
     w.wantsPlan = true;  // the end of the line so far: the rest is planned from here
@@ -360,7 +364,7 @@ void NavCrowd::Update(float dt) {
       target_[i] = w.pos;
       continue;
     }
-    if (w.hasPath) AdvanceCorners(w);
+    if (w.hasPath) AdvanceCorners(w, lines_[i]);
     const glm::vec3 desired = Steer(static_cast<int>(i), w);
     glm::vec3 dv = desired - w.vel;
     dv.y = 0.0f;
@@ -440,7 +444,7 @@ void NavCrowd::Update(float dt) {
       w.ref = to.ref;
     }
     if (!w.hasPath) continue;
-    const float left = w.left = Measure(w);
+    const float left = w.left = Measure(i);
     if (w.params.speed <= 0.0f) continue;
     if (left < w.best - kHeadway) {
       w.best = left;
