@@ -47,6 +47,7 @@ void FallenLook::Start() {
     Marker = own;
   }
   sight_ = object().GetComponent<engine::KeepInSight>();
+  sightWritten_ = nullptr;
   Collect(object(), Marker, parts_);
   for (auto* r : parts_) colours_.push_back(r->colour);
   Show(object().CompareTag(tags::kFallenCitizen));
@@ -71,7 +72,12 @@ void FallenLook::Update() {
   }
   if (sight_) {
     const bool target = !fallen_ && LooksLikeTarget(object().name());
-    sight_->on = fallen_ || target;
+    const bool on = fallen_ || target;
+    if (sightWritten_ == sight_ && sightOn_ == on && sightFallen_ == fallen_) return;
+    sightWritten_ = sight_;
+    sightOn_ = on;
+    sightFallen_ = fallen_;
+    sight_->on = on;
     sight_->colour = fallen_ ? kFallenColour : kTargetColour;
     sight_->picture = fallen_ ? "Heart" : "Star";
     sight_->badgeGroup = fallen_ ? "" : "Target";

@@ -32,6 +32,11 @@ class FallenLook : public engine::BehaviourOf<FallenLook> {
   std::vector<engine::MeshRenderer*> parts_;
   std::vector<glm::vec4> colours_;
   engine::KeepInSight* sight_ = nullptr;
+  // What this look last wrote into its mark (nobody else writes a citizen's mark after it is
+  // built), so that a frame that changes nothing leaves the mark's memory alone.
+  const engine::KeepInSight* sightWritten_ = nullptr;
+  bool sightOn_ = false;
+  bool sightFallen_ = false;
   bool fallen_ = false;
   float pulse_ = 0.0f;
 };

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+Object::Object(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene) {}
 
 Object::~Object() = default;
 

@@ -108,15 +108,17 @@ class Object {
   void ActivateComponents(Component& c);
   void CollectGarbage();  // frees removed components
 
-  Scene* scene_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  // What the frame reads of thousands of objects (under which parent, whether it is active,
+  // where it stands, its tag) comes first, within the lines that a prefetch of the object brings.
+  Object* parent_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool hasRemovedComponents_ = false;
   Transform transform_{*this};
-  Object* parent_ = nullptr;
+  std::string tag_ = "Untagged";
+  std::string name_;
+  Scene* scene_;
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   LifeToken life_;

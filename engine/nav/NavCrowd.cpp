@@ -6,6 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Prefetch.h"
+
 namespace engine {
 namespace {
 // Neighbour grid cell (metres): a walker looks at the 3 x 3 cells round its own.
@@ -38,6 +40,8 @@ constexpr float kStandingSpeed = 0.2f;
 // A bucket's walkers are sifted this many at a time: first, without a jump, those near enough to
 // look at, then those one by one, in the bucket's order.
 constexpr uint32_t kSift = 32;
+// Walkers taken in grid order lie scattered in memory: their memory is asked for this many ahead.
+constexpr uint32_t kAhead = kPrefetchAhead;
 // Room left for rounding when a bucket's box is judged out of reach: far more than a float's
 // error on the city's scale, far less than a cell.
 constexpr float kBoundsSlack = 0.01f;
@@ -60,6 +64,10 @@ inline bool NavCrowd::OutOfReach(const Bounds& b, float x, float z, float reach)
   return gx * gx + gz * gz > r * r && std::isfinite(x) && std::isfinite(z) && std::isfinite(reach);
 }
 
+void NavCrowd::PrefetchWalker(int slot) const {
+  Prefetch(&walkers_[static_cast<size_t>(slot)], sizeof(Walker));
+}
+
 int NavCrowd::Add(const NavMesh::Point& at, const Params& params) {
   int slot;
   if (!free_.empty()) {
@@ -68,9 +76,11 @@ int NavCrowd::Add(const NavMesh::Point& at, const Params& params) {
   } else {
     slot = static_cast<int>(walkers_.size());
     walkers_.emplace_back();
+    lines_.emplace_back();
   }
   Walker& w = walkers_[static_cast<size_t>(slot)];
   w = Walker{};
+  lines_[static_cast<size_t>(slot)] = Line{};
   w.used = true;
   w.pos = at.position;
   w.ref = at.ref;
@@ -82,8 +92,8 @@ void NavCrowd::Remove(int slot) {
   Walker& w = walkers_[static_cast<size_t>(slot)];
   if (!w.used) return;
   w.used = false;
-  w.corners.clear();
-  w.after.clear();
+  lines_[static_cast<size_t>(slot)].corners.clear();
+  lines_[static_cast<size_t>(slot)].after.clear();
   free_.push_back(slot);
 }
 
@@ -91,24 +101,25 @@ void NavCrowd::SetParams(int slot, const Params& params) { walkers_[static_cast<
 
 void NavCrowd::SetPath(int slot, const std::vector<glm::vec3>& corners, const glm::vec3& goal, bool complete) {
   Walker& w = walkers_[static_cast<size_t>(slot)];
-  w.corners = corners;
-  w.goal = goal;
+  Line& line = lines_[static_cast<size_t>(slot)];
+  line.corners = corners;
+  line.goal = goal;
   w.complete = complete && !corners.empty();
   w.hasPath = true;
   w.wantsPlan = false;
   w.next = 0;
   w.last = static_cast<int>(corners.size()) - 1;
-  w.after.assign(corners.size(), 0.0f);
+  line.after.assign(corners.size(), 0.0f);
   float tail = (w.complete || corners.empty()) ? 0.0f : glm::distance(corners.back(), goal);
   for (size_t i = corners.size(); i-- > 0;) {
-    w.after[i] = tail;
+    line.after[i] = tail;
     if (i > 0) tail += glm::distance(corners[i], corners[i - 1]);
   }
   if (w.last >= 0) {
-    w.corner = w.corners[0];
-    w.cornerAfter = w.after[0];
+    w.corner = line.corners[0];
+    w.cornerAfter = line.after[0];
   }
-  w.left = Measure(w);
+  w.left = Measure(static_cast<size_t>(slot));
   w.best = w.left;
   w.sinceHeadway = 0.0f;
 }
@@ -118,8 +129,8 @@ void NavCrowd::ClearPath(int slot) {
   w.hasPath = false;
   w.wantsPlan = false;
   w.last = -1;
-  w.corners.clear();
-  w.after.clear();
+  lines_[static_cast<size_t>(slot)].corners.clear();
+  lines_[static_cast<size_t>(slot)].after.clear();
 }
 
 void NavCrowd::Halt(int slot) { walkers_[static_cast<size_t>(slot)].vel = glm::vec3(0.0f); }
@@ -134,13 +145,14 @@ float NavCrowd::Remaining(int slot) const {
   return w.hasPath ? w.left : 0.0f;
 }
 
-float NavCrowd::Measure(const Walker& w) {
+float NavCrowd::Measure(size_t slot) const {
+  const Walker& w = walkers_[slot];
   if (!w.hasPath) return 0.0f;
-  if (w.last < 0) return glm::distance(w.pos, w.goal);
+  if (w.last < 0) return glm::distance(w.pos, lines_[slot].goal);
   return glm::distance(w.pos, w.corner) + w.cornerAfter;
 }
 
-void NavCrowd::AdvanceCorners(Walker& w) {
+void NavCrowd::AdvanceCorners(Walker& w, const Line& line) {
   const int last = w.last;
   while (w.next < last) {
     const glm::vec3& c = w.corner;
@@ -149,13 +161,13 @@ void NavCrowd::AdvanceCorners(Walker& w) {
     if (d >= kCornerPast) break;
     if (d > kCornerReach) {
       // Shoved round the corner without touching it: past it both along the way in and the way out.
-      const glm::vec3 in = w.next > 0 ? c - w.corners[static_cast<size_t>(w.next - 1)] : off * -1.0f;
-      const glm::vec3 out = w.corners[static_cast<size_t>(w.next + 1)] - c;
+      const glm::vec3 in = w.next > 0 ? c - line.corners[static_cast<size_t>(w.next - 1)] : off * -1.0f;
+      const glm::vec3 out = line.corners[static_cast<size_t>(w.next + 1)] - c;
       if (glm::dot(off, FlatOf(in)) <= 0.0f || glm::dot(off, FlatOf(out)) <= 0.0f) break;
     }
     ++w.next;
-    w.corner = w.corners[static_cast<size_t>(w.next)];
-    w.cornerAfter = w.after[static_cast<size_t>(w.next)];
+    w.corner = line.corners[static_cast<size_t>(w.next)];
+    w.cornerAfter = line.after[static_cast<size_t>(w.next)];
   }
   if (!w.complete && w.next == last && last >= 0 && Flat(w.pos - w.corner) <= kCornerReach) {
     w.wantsPlan = true;  // the end of the line so far: the rest is planned from here
@@ -341,14 +353,18 @@ void NavCrowd::Update(float dt) {
   BuildGrid();
   const size_t n = walkers_.size();
   target_.resize(n);
-  for (size_t i = 0; i < n; ++i) {
+  // Each walker's step reads only itself and what the grid holds of the others, so the walkers
+  // are taken in grid order: those of one cell one after another, their neighbours at hand.
+  const uint32_t placed = cellStart_.back();
+  for (uint32_t k = 0; k < placed; ++k) {
+    if (k + kAhead < placed) PrefetchWalker(sorted_[k + kAhead]);
+    const size_t i = static_cast<size_t>(sorted_[k]);
     Walker& w = walkers_[i];
-    if (!w.used) continue;
     if (w.params.stopped) {
       target_[i] = w.pos;
       continue;
     }
-    if (w.hasPath) AdvanceCorners(w);
+    if (w.hasPath) AdvanceCorners(w, lines_[i]);
     const glm::vec3 desired = Steer(static_cast<int>(i), w);
     glm::vec3 dv = desired - w.vel;
     dv.y = 0.0f;
@@ -364,15 +380,18 @@ void NavCrowd::Update(float dt) {
       if (s > left && s > 0.0f) step *= left / s;
     }
     target_[i] = w.pos + step;
-    Packed& me = packed_[packedOf_[i]];
+    Packed& me = packed_[k];
     me.tx = target_[i].x;
     me.tz = target_[i].z;
   }
-  // Walkers that overlap after the step are pushed apart; a stopped one does not give way.
+  // Walkers that overlap after the step are pushed apart; a stopped one does not give way. Each
+  // push reads only the steps the grid holds, so this too goes in grid order.
   Bound(targetBounds_, true);
-  for (size_t i = 0; i < n; ++i) {
+  for (uint32_t k = 0; k < placed; ++k) {
+    if (k + kAhead < placed) PrefetchWalker(sorted_[k + kAhead]);
+    const size_t i = static_cast<size_t>(sorted_[k]);
     Walker& w = walkers_[i];
-    if (!w.used || w.params.stopped) continue;
+    if (w.params.stopped) continue;
     glm::vec3 push(0.0f);
     const int cx = CellCoord(w.pos.x), cz = CellCoord(w.pos.z);
     const glm::vec3 mine = target_[i];  // everyone is pushed from where the others meant to be
@@ -425,7 +444,7 @@ void NavCrowd::Update(float dt) {
       w.ref = to.ref;
     }
     if (!w.hasPath) continue;
-    const float left = w.left = Measure(w);
+    const float left = w.left = Measure(i);
     if (w.params.speed <= 0.0f) continue;
     if (left < w.best - kHeadway) {
       w.best = left;

@@ -53,6 +53,8 @@ class NavCrowd {
   int count() const { return static_cast<int>(walkers_.size() - free_.size()); }
 
  private:
+  // What every step reads of a walker, side by side; the line it walks lies apart (Line), read
+  // only at its corners.
   struct Walker {
     glm::vec3 pos{0.0f};
     glm::vec3 vel{0.0f};
@@ -62,29 +64,34 @@ class NavCrowd {
     bool hasPath = false;
     bool complete = false;
     bool wantsPlan = false;
+    bool goingRound = false;      // made no headway: takes the nearest clear heading
     int next = 0;                 // index of the corner walked toward
     int last = -1;                // index of the last corner (-1: none)
     glm::vec3 corner{0.0f};       // corners[next] and after[next], kept at hand
     float cornerAfter = 0.0f;
-    std::vector<glm::vec3> corners;
-    std::vector<float> after;     // length of the line from each corner to the goal
-    glm::vec3 goal{0.0f};
     float left = 0.0f;            // remaining distance, as of the last step or plan
     float best = 0.0f;            // least remaining distance seen since the last headway check
     float sinceHeadway = 0.0f;    // seconds without headway
-    bool goingRound = false;      // made no headway: takes the nearest clear heading
-    float roundSide = 1.0f;       // and turns to this side first (+1 right, -1 left)
+    float roundSide = 1.0f;       // going round, it turns to this side first (+1 right, -1 left)
+  };
+  struct Line {
+    std::vector<glm::vec3> corners;
+    std::vector<float> after;     // length of the line from each corner to the goal
+    glm::vec3 goal{0.0f};
   };
 
-  static float Measure(const Walker& w);
+  float Measure(size_t slot) const;
   void BuildGrid();
-  void AdvanceCorners(Walker& w);
+  void AdvanceCorners(Walker& w, const Line& line);
+  // Asks early for the memory of the walker in `slot`.
+  void PrefetchWalker(int slot) const;
   glm::vec3 Steer(int self, const Walker& w) const;
   glm::vec3 GoRound(int self, const Walker& w, const glm::vec3& dir, float speed) const;
   bool Clear(int self, const Walker& w, const glm::vec3& dir, bool stoppedOnly) const;
 
   const NavMesh& mesh_;
   std::vector<Walker> walkers_;
+  std::vector<Line> lines_;  // by slot, as walkers_
   std::vector<int> free_;
   // Neighbour grid, rebuilt every frame: walkers sorted by cell, a cell's run by hash.
   std::vector<uint32_t> cellOf_;

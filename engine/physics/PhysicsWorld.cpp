@@ -449,16 +449,16 @@ struct PhysicsWorld::Impl {
     }
     for (size_t i = 0; i < moving.size(); ++i) {
       if (i + kPrefetchAhead < moving.size()) Prefetch(moving[i + kPrefetchAhead]);
-      if (i + kPrefetchAhead / 2 < moving.size()) {
-        Prefetch(moving[i + kPrefetchAhead / 2]->collider);
-        Prefetch(moving[i + kPrefetchAhead / 2]->object);
-      }
+      if (i + kPrefetchAhead / 2 < moving.size()) Prefetch(moving[i + kPrefetchAhead / 2]->object);
       ColliderEntry* e = moving[i];
+      const bool near = Near(*e) || (ray && NearSegment(*e, *ray));
+      // One parked and out of reach stays so, trigger or not: its collider is left unread.
+      if (!near && e->parked) continue;
       if (e->collider->isTrigger) continue;
-      if (Near(*e) || (ray && NearSegment(*e, *ray))) {
+      if (near) {
         if (e->parked) Unpark(*e);
         else Follow(*e);
-      } else if (!e->parked) {
+      } else {
         world->removeCollisionObject(e->standalone.get());
         e->parked = true;
       }
