@@ -29,12 +29,11 @@ constexpr float kStickDeadZone = 0.2f;
 // Sleeping is coarse: sleep until this close to the deadline, then yield the rest.
 constexpr double kSpinSeconds = 0.002;
 
-// The window itself is single-sampled: the renderer smooths edges in a target of its own where
-// the GPU makes that cheap.
 // The contexts asked for, in order. On X11 a software rasteriser's frames reach the X server
 // through shared memory under GLX but through the socket under EGL: a 2560x1440 mission frame on
-// llvmpipe took 14 ms through GLX and 35 ms through EGL, and both open as fast. EGL is the
-// fallback for an X server whose GLX offers no ES context.
+// llvmpipe took about 13 ms through GLX and 26 ms through EGL, and both open as fast. EGL is the
+// fallback for an X server whose GLX offers no ES context. The window itself is single-sampled:
+// the renderer smooths edges in a target of its own where the GPU makes that cheap.
 struct ContextAttempt {
   bool es;
   int major, minor;
@@ -99,8 +98,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(Engine& engine, const WindowOptio
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::string lastError = "no GL context";
   for (const ContextAttempt& a : kAttempts) {
-    // (Destroying a failed window unloads the GL library, so each attempt loads the one it asks
-    // for.)
+    // Destroying a failed window unloads the GL library, so each attempt loads the one it asks for.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, a.egl ? "1" : "0");
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
