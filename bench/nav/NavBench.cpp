@@ -35,20 +35,10 @@ engine::NavGeometry CityGeometry(std::vector<glm::vec3>* streetPoints = nullptr)
     nav_test::City city = nav_test::BuildCity(s, GameCity());
     if (streetPoints) *streetPoints = city.streetPoints;
   });
-  engine::NavGeometry geometry;
-  h.scene().ForEachObject([&](engine::Object& o) {
-    const glm::mat4 m = o.transform().localToWorld();
-    for (auto* b : o.GetComponents<engine::NavSurface>()) {
-      geometry.surfaces.push_back(engine::NavBox::FromLocal(m, b->center, b->size));
-    }
-    for (auto* b : o.GetComponents<engine::NavObstacle>()) {
-      geometry.obstacles.push_back(engine::NavBox::FromLocal(m, b->center, b->size));
-    }
-  });
-  return geometry;
+  return engine::NavWorld::Geometry(h.scene());
 }
 
-// The bake alone, on 1, 4 and 8 threads.
+// The bake alone, on 1, 2, 4 and 8 threads.
 void BM_BakeCity(benchmark::State& state) {
   const engine::NavGeometry geometry = CityGeometry();
   engine::NavBakeSettings settings;

@@ -11,6 +11,8 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshBaker.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/store/ProfileStore.h"
 #include "scenes/Scenes.h"
 #include "state/DataCenter.h"
@@ -140,5 +142,26 @@ void BM_PlayLoadLongestSlice(benchmark::State& state) {
   DataCenter = SharedState{};
 }
 BENCHMARK(BM_PlayLoadLongestSlice)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+// The bake of the mission's own city (its streets, buildings, props and wall) on 1 and 2 threads:
+// what the first "Play" of a new profile waits for.
+void BM_BakePlayCity(benchmark::State& state) {
+  testing_support::Harness h(17);
+  SetUpLoad(h, false);
+  h.engine.scenes().LoadNow("Play");
+  const engine::NavGeometry geometry = engine::NavWorld::Geometry(h.scene());
+  engine::NavBakeSettings settings;
+  settings.maxThreads = static_cast<int>(state.range(0));
+  engine::NavBakeResult last;
+  for (auto _ : state) {
+    last = engine::NavMeshBaker::Bake(geometry, settings);
+    benchmark::DoNotOptimize(last.mesh.get());
+  }
+  state.counters["obstacles"] = static_cast<double>(geometry.obstacles.size());
+  state.counters["tiles"] = last.tiles;
+  state.counters["polys"] = last.polys;
+  DataCenter = SharedState{};
+}
+BENCHMARK(BM_BakePlayCity)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <glm/geometric.hpp>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 
+#include "engine/nav/NavBoxRaster.h"
+
 namespace engine {
 namespace {
 using namespace nav_detail;
@@ -36,53 +38,7 @@ constexpr float kRoofMargin = 0.5f;
 // not a whole one).
 constexpr float kFloorCells = 0.99f;
 
-// Corners of each face of a box (corner bits: 1 = +x, 2 = +y, 4 = +z), in cyclic order.
-constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                              {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// One box as Recast input: corners, outward-wound triangles, its bounds and (for obstacles) the
-// convex outline of its footprint on the ground.
-struct BoxMesh {
-  float verts[8 * 3];
-  int tris[12 * 3];
-  unsigned char areas[12];
-  glm::vec3 min, max;
-  std::vector<float> footprint;  // (x, y, z) per outline corner
-};
-
-BoxMesh MakeBoxMesh(const NavBox& box) {
-  BoxMesh m{};
-  m.min = box.min();
-  m.max = box.max();
-  glm::vec3 centre(0.0f);
-  for (size_t i = 0; i < 8; ++i) {
-    centre += box.corners[i] * 0.125f;
-    m.verts[i * 3 + 0] = box.corners[i].x;
-    m.verts[i * 3 + 1] = box.corners[i].y;
-    m.verts[i * 3 + 2] = box.corners[i].z;
-  }
-  // Recast reads a triangle's up side from its winding; wind every face outward, whatever the
-  // object's transform did (a mirror flips it).
-  int t = 0;
-  for (const auto& f : kFaces) {
-    glm::vec3 faceCentre(0.0f);
-    for (int c : f) faceCentre += box.corners[static_cast<size_t>(c)] * 0.25f;
-    const int tri[2][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}};
-    for (const auto& tr : tri) {
-      const glm::vec3& a = box.corners[static_cast<size_t>(tr[0])];
-      const glm::vec3& b = box.corners[static_cast<size_t>(tr[1])];
-      const glm::vec3& c = box.corners[static_cast<size_t>(tr[2])];
-      const bool outward = glm::dot(glm::cross(b - a, c - a), faceCentre - centre) >= 0.0f;
-      m.tris[t * 3 + 0] = tr[0];
-      m.tris[t * 3 + 1] = outward ? tr[1] : tr[2];
-      m.tris[t * 3 + 2] = outward ? tr[2] : tr[1];
-      ++t;
-    }
-  }
-  return m;
-}
 
 // The convex outline of the box seen from above (monotone chain over its eight corners).
 std::vector<float> Footprint(const NavBox& box, float y) {
@@ -202,12 +158,16 @@ TileData BuildTile(const Prepared& in, const rcConfig& base, const NavBakeSettin
   for (const BoxMesh& b : in.surfaces) {
     if (!Overlaps(b, cfg.bmin, cfg.bmax)) continue;
     any = true;
-    rcRasterizeTriangles(&ctx, b.verts, 8, b.tris, b.areas, 12, *hf, cfg.walkableClimb);
+    if (!LayLevelBox(&ctx, b, *hf, cfg.walkableClimb)) {
+      rcRasterizeTriangles(&ctx, b.verts, 8, b.tris, b.areas, 12, *hf, cfg.walkableClimb);
+    }
   }
   if (!any) return out;  // nothing walkable here
   for (const BoxMesh& b : in.obstacles) {
     if (!Overlaps(b, cfg.bmin, cfg.bmax)) continue;
-    rcRasterizeTriangles(&ctx, b.verts, 8, b.tris, b.areas, 12, *hf, cfg.walkableClimb);
+    if (!LayLevelBox(&ctx, b, *hf, cfg.walkableClimb)) {
+      rcRasterizeTriangles(&ctx, b.verts, 8, b.tris, b.areas, 12, *hf, cfg.walkableClimb);
+    }
   }
   // No low-hanging-obstacle filter: it would turn the top of a low obstacle into floor.
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);

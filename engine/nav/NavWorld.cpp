@@ -51,7 +51,13 @@ std::string CacheFileName(const std::string& scene) {
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-NavGeometry Collect(Scene& scene) {
+}  // namespace
+
+struct NavWorld::Baked {
+  std::unique_ptr<NavMesh> mesh;
+};
+
+NavGeometry NavWorld::Geometry(Scene& scene) {
   NavGeometry geometry;
   scene.ForEachObject([&](Object& o) {
     if (!o.activeInHierarchy()) return;
@@ -67,12 +73,6 @@ NavGeometry Collect(Scene& scene) {
   return geometry;
 }
 
-}  // namespace
-
-struct NavWorld::Baked {
-  std::unique_ptr<NavMesh> mesh;
-};
-
 NavWorld::NavWorld(Scene& scene) : scene_(scene) {}
 NavWorld::~NavWorld() = default;
 
@@ -82,7 +82,7 @@ void NavWorld::setCacheFolder(std::filesystem::path folder) {
 }
 
 PrepareJob NavWorld::Prepare() {
-  NavGeometry geometry = Collect(scene_);
+  NavGeometry geometry = Geometry(scene_);
   if (geometry.surfaces.empty()) return {};  // nothing to bake; agents will say so once
   auto slot = std::make_shared<Baked>();
   pending_ = slot;

@@ -15,6 +15,7 @@
 #include "engine/core/SceneSystem.h"
 #include "engine/nav/NavBakeSettings.h"
 #include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavGeometry.h"
 
 namespace engine {
 
@@ -47,6 +48,9 @@ class NavWorld : public SceneSystem {
   int agentCount() const;
   // The baked mesh itself (tools, tests); null when nothing is baked.
   const NavMesh* mesh();
+  // The boxes a scene's navmesh is baked from: every active object's NavSurface and NavObstacle,
+  // in world space.
+  static NavGeometry Geometry(Scene& scene);
 
   PrepareJob Prepare() override;
   void AfterUpdate(float dt) override;
