@@ -113,8 +113,9 @@ rcConfig BaseConfig(const NavBakeSettings& s) {
   cfg.borderSize = cfg.walkableRadius + 3;  // enough for the erosion to see across tile seams
   cfg.width = cfg.tileSize + cfg.borderSize * 2;
   cfg.height = cfg.tileSize + cfg.borderSize * 2;
-  const float sampleDist = kDetailSampleCells * cfg.cs;
-  cfg.detailSampleDist = sampleDist < 0.9f ? 0.0f : sampleDist;
+  // Always some samples: asked for none, Recast 1.5.1 leaves a polygon's outline empty and reads
+  // past it.
+  cfg.detailSampleDist = kDetailSampleCells * cfg.cs;
   cfg.detailSampleMaxError = cfg.ch;
   return cfg;
 }

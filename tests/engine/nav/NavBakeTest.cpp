@@ -166,6 +166,19 @@ TEST(NavBakeTest, BrokenBoxesAndSettingsAreSkippedWithAMessageAndTheRestBakes) {
   EXPECT_NE(none.error.find("no walkable surface"), std::string::npos);
 }
 
+TEST(NavBakeTest, AFineGridBakesWithItsHeightSamplesCloseTogether) {
+  // Cells of 10 cm put the height samples closer than Recast's own "no samples" threshold; this
+  // Recast, asked for no samples, reads past the polygon it is given.
+  engine::NavGeometry geometry;
+  geometry.surfaces.push_back(engine::NavBox::FromLocal(glm::mat4(1), {0, -0.05f, 0}, {6, 0.1f, 6}));
+  geometry.obstacles.push_back(engine::NavBox::FromLocal(glm::mat4(1), {1, 1, 0}, {1, 2, 1}));
+  engine::NavBakeSettings settings;
+  settings.cellSize = 0.1f;
+  const engine::NavBakeResult r = engine::NavMeshBaker::Bake(geometry, settings);
+  ASSERT_NE(r.mesh, nullptr) << r.error;
+  EXPECT_GT(r.polys, 0);
+}
+
 // Holds the background load before the bake until the test lets it go.
 struct Gate : engine::SceneSystem {
   explicit Gate(engine::Scene&) {}
