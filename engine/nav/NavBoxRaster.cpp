@@ -11,10 +11,7 @@ namespace {
 // Corners of each face of a box (corner bits: 1 = +x, 2 = +y, 4 = +z), in cyclic order.
 constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
                               {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-// The first triangle of a face: a side (-x), the bottom (-y) and the top (+y).
-constexpr int kSideTriangle = 0 * 2;
-constexpr int kBottomFaceTriangle = 2 * 2;
-constexpr int kTopFaceTriangle = 3 * 2;
+constexpr int kTopFaceTriangle = 3 * 2;  // the first triangle of the +y face
 
 }  // namespace
 
@@ -63,51 +60,30 @@ bool LayLevelBox(rcContext* ctx, const BoxMesh& b, rcHeightfield& hf, int flagMe
   if (top < 0.0f || bottom > by) return true;  // wholly below or above: nothing to lay
   if (bottom < 0.0f || top > by) return false;  // the rasteriser drops the face outside
 
-  // The cells the footprint reaches along one axis (an edge on a cell's side counting), and the
-  // cell each of its two sides stands in, when that side is inside the field.
-  struct Range {
-    int first, last, sideLo, sideHi;
-  };
-  auto range = [&](float lo, float hi, int axis, int count) {
+  // The cells the footprint reaches along one axis, an edge on a cell's side counting.
+  const auto range = [&](float lo, float hi, int axis, int count, int* first, int* last) {
     const float origin = hf.bmin[axis];
-    const auto cell = [&](float v) { return std::clamp(static_cast<int>((v - origin) * (1.0f / hf.cs)), 0, count - 1); };
-    Range r{std::max(0, static_cast<int>(std::floor((lo - origin) / hf.cs))),
-            std::min(count - 1, static_cast<int>(std::floor((hi - origin) / hf.cs))), -1, -1};
-    if (r.first <= r.last && !(lo <= origin + static_cast<float>(r.first + 1) * hf.cs)) ++r.first;
-    if (r.first <= r.last && !(hi >= origin + static_cast<float>(r.last) * hf.cs)) --r.last;
-    if (lo >= origin && lo <= hf.bmax[axis]) r.sideLo = cell(lo);
-    if (hi >= origin && hi <= hf.bmax[axis]) r.sideHi = cell(hi);
-    return r;
+    *first = std::max(0, static_cast<int>(std::floor((lo - origin) / hf.cs)));
+    *last = std::min(count - 1, static_cast<int>(std::floor((hi - origin) / hf.cs)));
+    if (*first <= *last && !(lo <= origin + static_cast<float>(*first + 1) * hf.cs)) ++*first;
+    if (*first <= *last && !(hi >= origin + static_cast<float>(*last) * hf.cs)) --*last;
   };
-  const Range xs = range(b.min.x, b.max.x, 0, hf.width);
-  const Range zs = range(b.min.z, b.max.z, 2, hf.height);
+  int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+  range(b.min.x, b.max.x, 0, hf.width, &x0, &x1);
+  range(b.min.z, b.max.z, 2, hf.height, &z0, &z1);
 
-  // Each level face leaves the span the rasteriser snaps a level triangle to: down to its cell,
-  // and up to the next at least; a side leaves one from the bottom's cell to the top's.
+  // From the bottom face's span to the top face's, each snapped as the rasteriser snaps a level
+  // triangle: down to its cell, and up to the next at least.
   const float ich = 1.0f / hf.ch;
-  struct Snap {
-    unsigned short lo, hi;
-  };
-  const auto level = [&](float y) {
-    const int lo = rcClamp(static_cast<int>(std::floor(y * ich)), 0, RC_SPAN_MAX_HEIGHT);
-    return Snap{static_cast<unsigned short>(lo),
-                static_cast<unsigned short>(rcClamp(static_cast<int>(std::ceil(y * ich)), lo + 1, RC_SPAN_MAX_HEIGHT))};
-  };
-  const Snap under = level(bottom), over = level(top);
-  const Snap side{under.lo, static_cast<unsigned short>(rcClamp(static_cast<int>(std::ceil(top * ich)), under.lo + 1,
-                                                                RC_SPAN_MAX_HEIGHT))};
-  const unsigned char sideArea = b.areas[kSideTriangle], bottomArea = b.areas[kBottomFaceTriangle],
-                      topArea = b.areas[kTopFaceTriangle];
-  for (int z = zs.first; z <= zs.last; ++z) {
-    const bool zSide = z == zs.sideLo || z == zs.sideHi;
-    for (int x = xs.first; x <= xs.last; ++x) {
-      // In the rasteriser's order: the sides along x, the bottom, the top, the sides along z.
-      const bool xSide = x == xs.sideLo || x == xs.sideHi;
-      bool ok = !xSide || rcAddSpan(ctx, hf, x, z, side.lo, side.hi, sideArea, flagMergeThr);
-      ok = ok && rcAddSpan(ctx, hf, x, z, under.lo, under.hi, bottomArea, flagMergeThr);
-      ok = ok && rcAddSpan(ctx, hf, x, z, over.lo, over.hi, topArea, flagMergeThr);
-      ok = ok && (!zSide || rcAddSpan(ctx, hf, x, z, side.lo, side.hi, sideArea, flagMergeThr));
-      if (!ok) return true;  // out of memory, said in the log
+  const int lo = rcClamp(static_cast<int>(std::floor(bottom * ich)), 0, RC_SPAN_MAX_HEIGHT);
+  const int topCell = rcClamp(static_cast<int>(std::floor(top * ich)), 0, RC_SPAN_MAX_HEIGHT);
+  const int hi = rcClamp(static_cast<int>(std::ceil(top * ich)), topCell + 1, RC_SPAN_MAX_HEIGHT);
+  const unsigned char area = b.areas[kTopFaceTriangle];
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x) {
+      if (!rcAddSpan(ctx, hf, x, z, static_cast<unsigned short>(lo), static_cast<unsigned short>(hi), area, flagMergeThr)) {
+        return true;  // out of memory, said in the log
+      }
     }
   }
   return true;

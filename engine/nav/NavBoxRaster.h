@@ -25,11 +25,12 @@ struct BoxMesh {
 BoxMesh MakeBoxMesh(const NavBox& box);
 
 // A level, axis-aligned box (the ground, a pavement, a building) laid straight into the
-// heightfield: in every column its footprint reaches into (an edge on a cell's side counting),
-// the spans the rasteriser would leave of its faces there, laid in the rasteriser's order,
-// without clipping each of its triangles against every cell they cross. False, with nothing
-// laid, for a turned or slanted box and one reaching out of the field's heights: the rasteriser
-// takes those.
+// heightfield as solid: one span from its bottom to its top, with its top face's area, in every
+// column its footprint reaches into (an edge on a cell's side counting). The rasteriser, which
+// clips each of the box's triangles against every cell they cross, leaves the same tops and
+// bottoms, but hollow inside; once filtered the two are the same floors, except that a floor of
+// another box inside a solid one is gone. False, with nothing laid, for a turned or slanted box
+// and one reaching out of the field's heights: the rasteriser takes those.
 bool LayLevelBox(rcContext* ctx, const BoxMesh& box, rcHeightfield& hf, int flagMergeThr);
 
 }  // namespace engine::nav_detail
