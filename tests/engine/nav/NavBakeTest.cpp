@@ -13,6 +13,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBaker.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/nav/NavTestCity.h"
@@ -164,6 +165,24 @@ TEST(NavBakeTest, BrokenBoxesAndSettingsAreSkippedWithAMessageAndTheRestBakes) {
   const engine::NavBakeResult none = engine::NavMeshBaker::Bake({}, {});
   EXPECT_EQ(none.mesh, nullptr);
   EXPECT_NE(none.error.find("no walkable surface"), std::string::npos);
+}
+
+TEST(NavBakeTest, OpenGroundBakesIntoAFewPolygonsAndStraightPaths) {
+  // Nine tiles of ground, a pillar standing in the last: the eight open ones part into a few
+  // convex pieces each, joined across their seams, and a path over them runs straight.
+  engine::NavGeometry geometry;
+  geometry.surfaces.push_back(engine::NavBox::FromLocal(glm::mat4(1), {0, -0.05f, 0}, {110, 0.1f, 110}));
+  geometry.obstacles.push_back(engine::NavBox::FromLocal(glm::mat4(1), {50, 1, 50}, {2, 2, 2}));
+  const engine::NavBakeResult r = engine::NavMeshBaker::Bake(geometry, {});
+  ASSERT_NE(r.mesh, nullptr) << r.error;
+  EXPECT_EQ(r.tiles, 9);
+  EXPECT_LE(r.polys, 9 * 4 + 8) << r.polys;
+  const engine::NavMesh::Point from = r.mesh->Nearest({-50, 0, -50}), to = r.mesh->Nearest({45, 0, 40});
+  engine::NavMesh::Path path;
+  ASSERT_TRUE(r.mesh->FindPath(from, to, &path));
+  ASSERT_TRUE(path.reachesEnd);
+  const float length = r.mesh->StraightLength(from.position, to.position, path.polys.data(), static_cast<int>(path.polys.size()));
+  EXPECT_NEAR(length, glm::distance(from.position, to.position), 0.05f);
 }
 
 TEST(NavBakeTest, AFineGridBakesWithItsHeightSamplesCloseTogether) {
