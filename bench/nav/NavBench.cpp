@@ -14,6 +14,7 @@
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 
+#include "bench/BakeLoop.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshBaker.h"
 #include "engine/nav/NavMeshCache.h"
@@ -39,19 +40,7 @@ engine::NavGeometry CityGeometry(std::vector<glm::vec3>* streetPoints = nullptr)
 }
 
 // The bake alone, on 1, 2, 4 and 8 threads.
-void BM_BakeCity(benchmark::State& state) {
-  const engine::NavGeometry geometry = CityGeometry();
-  engine::NavBakeSettings settings;
-  settings.maxThreads = static_cast<int>(state.range(0));
-  engine::NavBakeResult last;
-  for (auto _ : state) {
-    last = engine::NavMeshBaker::Bake(geometry, settings);
-    benchmark::DoNotOptimize(last.mesh.get());
-  }
-  state.counters["obstacles"] = static_cast<double>(geometry.obstacles.size());
-  state.counters["tiles"] = last.tiles;
-  state.counters["polys"] = last.polys;
-}
+void BM_BakeCity(benchmark::State& state) { bench::BakeLoop(state, CityGeometry()); }
 BENCHMARK(BM_BakeCity)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A folder for kept navmeshes, emptied when the benchmark ends.

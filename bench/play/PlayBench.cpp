@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "bench/BakeLoop.h"
 #include "city/CitizenMovePoint.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/nav/NavMeshBaker.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/store/ProfileStore.h"
 #include "scenes/Scenes.h"
@@ -149,17 +149,7 @@ void BM_BakePlayCity(benchmark::State& state) {
   testing_support::Harness h(17);
   SetUpLoad(h, false);
   h.engine.scenes().LoadNow("Play");
-  const engine::NavGeometry geometry = engine::NavWorld::Geometry(h.scene());
-  engine::NavBakeSettings settings;
-  settings.maxThreads = static_cast<int>(state.range(0));
-  engine::NavBakeResult last;
-  for (auto _ : state) {
-    last = engine::NavMeshBaker::Bake(geometry, settings);
-    benchmark::DoNotOptimize(last.mesh.get());
-  }
-  state.counters["obstacles"] = static_cast<double>(geometry.obstacles.size());
-  state.counters["tiles"] = last.tiles;
-  state.counters["polys"] = last.polys;
+  bench::BakeLoop(state, engine::NavWorld::Geometry(h.scene()));
   DataCenter = SharedState{};
 }
 BENCHMARK(BM_BakePlayCity)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
