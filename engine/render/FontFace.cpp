@@ -3,8 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SYSTEM_H
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/render/FontLocator.h"
 
@@ -17,7 +19,37 @@ constexpr unsigned kMaxGlyphSide = 2048;
 // letter.
 constexpr uint32_t kProbeCharacters[] = {'?', 'A'};
 constexpr float kProbeLineHeight = 32.0f;
+
+// FreeType asks for `count` bytes at `offset`, or with a count of zero only to seek there (then
+// zero is success).
+unsigned long ReadFontBytes(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  auto* file = static_cast<std::FILE*>(stream->descriptor.pointer);
+  if (offset > stream->size || std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return count == 0 ? 1 : 0;
+  return count == 0 ? 0 : std::fread(buffer, 1, count, file);
+}
+
 }  // namespace
+
+const char* FontFace::Open(const FT_Open_Args& args) {
+  if (FT_Init_FreeType(&library_) != 0) return "the font library could not start";
+  if (FT_Open_Face(library_, &args, 0, &face_) != 0) {
+    face_ = nullptr;
+    return "not a TrueType font";
+  }
+  FT_Face f = face_;
+  if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0) return "the font has no outlines to scale";
+  ascent_ = f->ascender;
+  descent_ = f->descender;
+  lineGap_ = std::max(0, f->height - (f->ascender - f->descender));
+  if (ascent_ - descent_ <= 0) return "the font has no usable line height";
+  // A file cut short can open and still hold no drawable glyph; find out now, so that the next
+  // font is tried instead of a game without text.
+  GlyphBitmap probe;
+  for (uint32_t cp : kProbeCharacters) {
+    if (!Render(cp, kProbeLineHeight, &probe)) return "the font's glyphs cannot be read";
+  }
+  return nullptr;
+}
 
 std::unique_ptr<FontFace> FontFace::FromBytes(std::vector<unsigned char> bytes, std::string* error) {
   auto fail = [&](const char* why) -> std::unique_ptr<FontFace> {
@@ -27,23 +59,40 @@ std::unique_ptr<FontFace> FontFace::FromBytes(std::vector<unsigned char> bytes, 
   if (const char* why = FontBytesRefused(bytes)) return fail(why);
   std::unique_ptr<FontFace> face(new FontFace());
   face->bytes_ = std::move(bytes);
-  if (FT_Init_FreeType(&face->library_) != 0) return fail("the font library could not start");
-  if (FT_New_Memory_Face(face->library_, face->bytes_.data(), static_cast<FT_Long>(face->bytes_.size()), 0,
-                         &face->face_) != 0) {
-    face->face_ = nullptr;
-    return fail("not a TrueType font");
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_MEMORY;
+  args.memory_base = face->bytes_.data();
+  args.memory_size = static_cast<FT_Long>(face->bytes_.size());
+  if (const char* why = face->Open(args)) return fail(why);
+  return face;
+}
+
+std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& path, std::string* error) {
+  const std::string name = path.string();
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  long size = -1;
+  if (file && std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  if (!file || size < 0) {
+    if (file) std::fclose(file);
+    if (error) *error = "cannot read the font '" + name + "'";
+    return nullptr;
   }
-  FT_Face f = face->face_;
-  if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0) return fail("the font has no outlines to scale");
-  face->ascent_ = f->ascender;
-  face->descent_ = f->descender;
-  face->lineGap_ = std::max(0, f->height - (f->ascender - f->descender));
-  if (face->ascent_ - face->descent_ <= 0) return fail("the font has no usable line height");
-  // A file cut short can open and still hold no drawable glyph; find out now, so that the next
-  // font is tried instead of a game without text.
-  GlyphBitmap probe;
-  for (uint32_t cp : kProbeCharacters) {
-    if (!face->Render(cp, kProbeLineHeight, &probe)) return fail("the font's glyphs cannot be read");
+  std::unique_ptr<FontFace> face(new FontFace());
+  face->stream_ = std::make_unique<FT_StreamRec>();
+  FT_StreamRec& stream = *face->stream_;
+  stream.descriptor.pointer = file;  // closed with the face
+  stream.size = static_cast<unsigned long>(size);
+  stream.read = ReadFontBytes;
+  if (size == 0 || static_cast<unsigned long>(size) > kMaxFontBytes) {
+    if (error) *error = "the font '" + name + "' is empty or too large";
+    return nullptr;
+  }
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = face->stream_.get();
+  if (const char* why = face->Open(args)) {
+    if (error) *error = "'" + name + "': " + why;
+    return nullptr;
   }
   return face;
 }
@@ -51,6 +100,7 @@ std::unique_ptr<FontFace> FontFace::FromBytes(std::vector<unsigned char> bytes, 
 FontFace::~FontFace() {
   if (face_) FT_Done_Face(face_);
   if (library_) FT_Done_FreeType(library_);
+  if (stream_ && stream_->descriptor.pointer) std::fclose(static_cast<std::FILE*>(stream_->descriptor.pointer));
 }
 
 float FontFace::ScaleForLineHeight(float pixels) const {

@@ -1,6 +1,8 @@
 // One scalable font face (DejaVu Sans, or its bold) opened with FreeType, which is built to read
-// files it cannot trust: the file's bytes, the metrics that text layout needs, and glyphs drawn
-// on request. Atlases of baked glyphs are made from it per pixel size.
+// files it cannot trust: the metrics that text layout needs, and glyphs drawn on request. A face
+// loaded from a file keeps the file open and FreeType reads from it what it needs, the tables it
+// keeps and each glyph's outline when that is drawn, rather than the whole file being held in
+// memory. Atlases of baked glyphs are made from it per pixel size.
 //
 // The browser edition draws with stb_truetype instead (FontFaceStb.cpp): its one font ships inside
 // the page's own data file, and the same metrics and glyph placement come out of it.
@@ -17,6 +19,8 @@ struct stbtt_fontinfo;
 #else
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
+struct FT_StreamRec_;
+struct FT_Open_Args_;
 #endif
 
 namespace engine {
@@ -53,6 +57,7 @@ class FontFace {
   // outline cannot be read; `out` is then left empty.
   bool Render(uint32_t codepoint, float lineHeight, GlyphBitmap* out) const;
 
+  // The whole file, for a face made from bytes; empty for a face that reads its file.
   const std::vector<unsigned char>& bytes() const { return bytes_; }
 
  private:
@@ -63,8 +68,11 @@ class FontFace {
   int glyphCount_ = 0;
   size_t glyf_ = 0, glyfLength_ = 0;  // where the outlines are, to check each glyph against
 #else
+  // Opens the face FreeType is pointed at and checks it is worth using: nullptr, or why not.
+  const char* Open(const FT_Open_Args_& args);
   FT_LibraryRec_* library_ = nullptr;
   FT_FaceRec_* face_ = nullptr;
+  std::unique_ptr<FT_StreamRec_> stream_;  // the open file a loaded face reads, or none
 #endif
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };

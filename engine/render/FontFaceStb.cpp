@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/CompilerQuirks.h"
 #include "engine/render/FontLocator.h"
 
 namespace engine {
@@ -155,6 +156,18 @@ std::unique_ptr<FontFace> FontFace::FromBytes(std::vector<unsigned char> bytes, 
   for (uint32_t cp : kProbeCharacters) {
     if (!face->Render(cp, kProbeLineHeight, &probe)) return fail("the font's glyphs cannot be read");
   }
+  return face;
+}
+
+// The page's font files are small and come with the page: the file is read whole and the face
+// made from its bytes.
+std::unique_ptr<FontFace> FontFace::Load(const std::filesystem::path& path, std::string* error) {
+  std::vector<unsigned char> bytes;
+  if (!ReadFontFile(path, &bytes, error)) return nullptr;
+  auto face = FromBytes(std::move(bytes), error);
+  DOGWATCH_STRING_PREPEND_BEGIN
+  if (!face && error) *error = "'" + path.string() + "': " + *error;
+  DOGWATCH_STRING_PREPEND_END
   return face;
 }
 

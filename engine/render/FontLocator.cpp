@@ -1,7 +1,5 @@
 #include "engine/render/FontLocator.h"
 
-#include "engine/core/CompilerQuirks.h"
-#include "engine/render/FontFace.h"
 
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
@@ -194,18 +192,6 @@ const char* FontBytesRefused(const std::vector<unsigned char>& bytes) {
   if (bytes.empty()) return "not a TrueType font (the file is empty)";
   if (bytes.size() > kMaxFontBytes) return "the font is too large";
   return nullptr;
-}
-
-// Whichever library draws the face (FreeType, or stb_truetype in the browser): the file is read
-// here and the face made from its bytes.
-std::unique_ptr<FontFace> FontFace::Load(const fs::path& path, std::string* error) {
-  std::vector<unsigned char> bytes;
-  if (!ReadFontFile(path, &bytes, error)) return nullptr;
-  auto face = FromBytes(std::move(bytes), error);
-  DOGWATCH_STRING_PREPEND_BEGIN
-  if (!face && error) *error = "'" + path.string() + "': " + *error;
-  DOGWATCH_STRING_PREPEND_END
-  return face;
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/render/FontAtlas.h"
@@ -93,6 +95,40 @@ TEST(FontAtlas, TextOfPlainAsciiTakesAnAtlasOfAsciiAlone) {
     EXPECT_EQ(ascii->Find('g').advance, full->Find('g').advance);
     EXPECT_LT(static_cast<long long>(ascii->width()) * ascii->height(),
               static_cast<long long>(full->width()) * full->height() * 3 / 4);
+  }
+}
+
+// A face loaded from its file reads what it needs from the file as it goes; it draws, measures and
+// kerns exactly as one made from the whole file's bytes, also once the file's name is gone.
+TEST(FontAtlas, AFaceReadFromItsFileBakesAsOneFromItsBytes) {
+  auto path = FindFont(FontSearch::FromEnvironment(), true, nullptr);
+  std::vector<unsigned char> bytes;
+  if (!path || !ReadFontFile(*path, &bytes, nullptr)) GTEST_SKIP() << "no TrueType font on this machine";
+  const std::filesystem::path copy =
+      std::filesystem::temp_directory_path() / ("dogwatch-font-" + std::to_string(getpid()) + ".ttf");
+  std::filesystem::copy_file(*path, copy, std::filesystem::copy_options::overwrite_existing);
+  std::unique_ptr<FontFace> fromFile = FontFace::Load(copy, nullptr);
+  std::filesystem::remove(copy);
+  std::unique_ptr<FontFace> fromBytes = FontFace::FromBytes(std::move(bytes), nullptr);
+  ASSERT_TRUE(fromFile && fromBytes);
+  EXPECT_TRUE(fromFile->bytes().empty());
+  EXPECT_EQ(fromFile->ascent(), fromBytes->ascent());
+  EXPECT_EQ(fromFile->descent(), fromBytes->descent());
+  EXPECT_EQ(fromFile->lineGap(), fromBytes->lineGap());
+  for (int pixels : {6, 31, 64, 160}) {
+    SCOPED_TRACE(pixels);
+    const auto a = FontAtlas::Bake(*fromFile, pixels), b = FontAtlas::Bake(*fromBytes, pixels);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->width(), b->width());
+    EXPECT_EQ(a->height(), b->height());
+    EXPECT_TRUE(a->pixels() == b->pixels());
+    for (uint32_t cp = FontAtlas::kFirstCodepoint; cp <= FontAtlas::kLastCodepoint; ++cp) {
+      const Glyph &ga = a->Find(cp), &gb = b->Find(cp);
+      EXPECT_TRUE(ga.min == gb.min && ga.max == gb.max && ga.uvMin == gb.uvMin && ga.uvMax == gb.uvMax &&
+                  ga.advance == gb.advance)
+          << cp;
+      EXPECT_EQ(a->Kerning(cp, 'V'), b->Kerning(cp, 'V')) << cp;
+    }
   }
 }
 
