@@ -61,4 +61,8 @@ void FontLibrary::ReleasePixels(const FontAtlas* atlas) {
   }
 }
 
+void FontLibrary::Forget(const FontAtlas* atlas) {
+  std::erase_if(atlases_, [atlas](const auto& entry) { return entry.second.get() == atlas; });
+}
+
 }  // namespace engine

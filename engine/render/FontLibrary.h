@@ -34,10 +34,14 @@ class FontLibrary {
   const FontAtlas* Atlas(float pixels, bool bold, FontAtlas::Range range = FontAtlas::Range::Latin1);
   // Frees the CPU copy of an atlas of this library once the GPU holds it (others are left alone).
   void ReleasePixels(const FontAtlas* atlas);
+  // Drops an atlas of this library; the next ask for its size bakes it again.
+  void Forget(const FontAtlas* atlas);
   // The whole-pixel size an atlas for `pixels` is baked at.
   static int QuantisedSize(float pixels);
 
   bool available() const;
+  // How many atlases are baked and kept.
+  size_t atlasCount() const { return atlases_.size(); }
   // What the search found worth telling (each line once).
   const std::vector<std::string>& notes() const { return notes_; }
 

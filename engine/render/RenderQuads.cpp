@@ -23,7 +23,10 @@ std::optional<Rect> ScreenArea(const glm::mat4& toClip, glm::vec2 screen) {
 GLuint Renderer::Impl::TextureFor(const QuadTexture& t) {
   if (t.kind == QuadTexture::Kind::Solid || !t.source) return white.id();
   auto it = textures.find(t.source);
-  if (it != textures.end()) return it->second.id();
+  if (it != textures.end()) {
+    it->second.lastFrame = frames;
+    return it->second.texture.id();
+  }
   gl::Texture tex = gl::Texture::Make();
   glBindTexture(GL_TEXTURE_2D, tex.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -55,8 +58,20 @@ GLuint Renderer::Impl::TextureFor(const QuadTexture& t) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   const GLuint id = tex.id();
-  textures.emplace(t.source, std::move(tex));
+  textures.emplace(t.source, draw::QuadTextureEntry{std::move(tex), t.kind == QuadTexture::Kind::Glyphs, frames});
   return id;
+}
+
+void Renderer::Impl::SweepTextures() {
+  const size_t before = textures.size();
+  std::erase_if(textures, [this](const auto& entry) {
+    if (entry.second.lastFrame >= sceneStart) return false;
+    // An atlas gives its coverage up once uploaded: it goes with its texture, and is baked anew
+    // should text of its size come back.
+    if (entry.second.glyphs) fonts.Forget(static_cast<const FontAtlas*>(entry.first));
+    return true;
+  });
+  if (textures.size() != before) ReturnFreeMemory();
 }
 
 void Renderer::Impl::DrawQuads(const glm::mat4& projection, bool depthTest) {

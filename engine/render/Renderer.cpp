@@ -156,6 +156,10 @@ void Renderer::Impl::DrawCamera(const DrawnCamera& drawn, bool main, glm::ivec2 
 void Renderer::Impl::DrawFrame(Scene& scene, glm::ivec2 drawable) {
   stats = RenderStats{};
   size = drawable;
+  if (&scene != lastScene) {
+    lastScene = &scene;
+    sceneStart = frames;
+  }
   glViewport(0, 0, drawable.x, drawable.y);
   Collect(scene);
   badges.clear();
@@ -170,6 +174,7 @@ void Renderer::Impl::DrawFrame(Scene& scene, glm::ivec2 drawable) {
   }
   DrawScreen(scene, drawable);
   glDepthMask(GL_TRUE);
+  if (frames - sceneStart == kSceneTextureFrames) SweepTextures();
   if (++frames % kMeshSweepFrames == 0) SweepMeshes();
   drewFrame = true;
 }

@@ -19,6 +19,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FreeMemory.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
@@ -50,6 +51,16 @@ namespace draw {
 constexpr int kHardwareSamples = 4;
 constexpr int kCaptureSamples = 4;
 constexpr size_t kStreamBuffers = 12;  // a few uploads a camera, over two frames
+// This many frames into a new scene, the textures it has not drawn with (the last screen's
+// atlases and pictures) are let go; they are made again if it ever asks for them.
+constexpr long kSceneTextureFrames = 30;
+
+// A font atlas's or a picture's texture, and the frame that last drew with it.
+struct QuadTextureEntry {
+  gl::Texture texture;
+  bool glyphs = false;
+  long lastFrame = 0;
+};
 
 struct GpuMesh {
   gl::VertexArray vao;
@@ -162,7 +173,9 @@ struct Renderer::Impl {
   size_t quadIndexCapacity = 0;  // quads the index buffer covers
   gl::Texture white;
   std::unordered_map<uint64_t, GpuMesh> meshes;
-  std::map<const void*, gl::Texture> textures;  // font atlases and pictures
+  std::map<const void*, draw::QuadTextureEntry> textures;  // font atlases and pictures, by their address
+  const Scene* lastScene = nullptr;  // the scene of the last frame, and the frame it began on
+  long sceneStart = 0;
   FontLibrary fonts;
   WidgetPainter painter{fonts};
   std::vector<OverlayPainter> overlayPainters;  // the modules' own, in the order they came
@@ -234,6 +247,8 @@ struct Renderer::Impl {
   // Quads (RenderQuads.cpp): the world's widgets and 3D text in a camera's view, then over every
   // camera the badges, the screen's canvases, the ad overlay and the pause panel.
   GLuint TextureFor(const QuadTexture& t);
+  // Lets go of the textures (and atlases) not drawn with since the scene began.
+  void SweepTextures();
   void DrawQuads(const glm::mat4& projection, bool depthTest);
   void DrawWorldUi(const CameraView& view);
   void DrawScreen(Scene& scene, glm::ivec2 drawable);

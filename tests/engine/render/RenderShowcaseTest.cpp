@@ -22,9 +22,11 @@
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "scenes/Figures.h"
+#include "scenes/UiBuilder.h"
 #include "tools/showcase/ShowcaseScene.h"
 #include "support/HiddenWindow.h"
 
@@ -176,6 +178,28 @@ TEST_F(RenderShowcaseTest, TheCityWithItsCrowdStaysWithinTheDrawCallBudget) {
   EXPECT_GT(s.instances, 100);
   EXPECT_GT(s.culled, s.instances) << "most of the city lies outside the view";
   EXPECT_LT(s.drawCalls, 50);
+}
+
+// A scene that has run a while lets go of the textures and atlases of the one before, and one
+// that comes back makes them again: its frame is the same to the pixel.
+TEST_F(RenderShowcaseTest, TextAndPicturesLetGoByALaterSceneComeBackTheSame) {
+  namespace ui = scenes::ui;
+  engine_->scenes().Register("Still", [](Scene& s) {
+    s.CreateObject("Camera").AddComponent<Camera>();
+    Object& canvas = ui::Canvas(s, "Hud");
+    ui::Text(canvas, "Words", {{900, 80}, {640, 420}, ui::anchor::kBottomLeft, {0.5f, 0.5f}}, "Dogwatch 1:23", 64.0f);
+    ui::Panel(canvas, "Coin", {{96, 96}, {640, 250}, ui::anchor::kBottomLeft, {0.5f, 0.5f}}, glm::vec4(1.0f), "Coin");
+  });
+  engine_->scenes().Register("Blank", [](Scene& s) { s.CreateObject("Camera").AddComponent<Camera>(); });
+  const FrameImage first = Shoot("Still");
+  ASSERT_GT(front_->renderer().fonts().atlasCount(), 0u);
+  engine_->scenes().LoadNow("Blank");
+  for (int i = 0; i < 40; ++i) front_->RunFrame();  // more than a new scene's grace
+  EXPECT_EQ(front_->renderer().fonts().atlasCount(), 0u);
+  const FrameImage again = Shoot("Still");
+  EXPECT_GT(front_->renderer().fonts().atlasCount(), 0u);
+  ASSERT_EQ(again.rgb.size(), first.rgb.size());
+  EXPECT_TRUE(again.rgb == first.rgb);
 }
 
 TEST_F(RenderShowcaseTest, ALaterCameraDrawsOverOrInsteadOfAnEarlierOne) {
