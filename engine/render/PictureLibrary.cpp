@@ -470,6 +470,19 @@ Library& TheLibrary() {
   static Library library;
   return library;
 }
+
+// The library's entry that painted `picture`, or none (a picture made elsewhere, or retired).
+Entry* PaintedBy(Library& lib, const Picture* picture) {
+  for (auto& [name, e] : lib.entries) {
+    if (e.painted && e.painted.get() == picture) return &e;
+  }
+  return nullptr;
+}
+
+// Pixels for every point of the picture, four bytes each.
+bool Whole(const Picture& p) {
+  return p.width > 0 && p.height > 0 && p.rgba.size() == static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4;
+}
 }  // namespace
 
 const Picture* PictureLibrary::Find(std::string_view name) {
@@ -481,10 +494,7 @@ const Picture* PictureLibrary::Find(std::string_view name) {
   if (!e.painted && e.painter) {
     Picture pic = e.painter();
     // A painter that made nothing usable counts as unknown rather than a broken texture.
-    if (pic.width <= 0 || pic.height <= 0 ||
-        pic.rgba.size() != static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4) {
-      return nullptr;
-    }
+    if (!Whole(pic)) return nullptr;
     e.painted = std::make_unique<Picture>(std::move(pic));
   }
   return e.painted.get();
@@ -496,6 +506,26 @@ void PictureLibrary::Register(std::string name, Painter painter) {
   Entry& e = lib.entries[std::move(name)];
   if (e.painted) lib.retired.push_back(std::move(e.painted));
   e.painter = std::move(painter);
+}
+
+
+void PictureLibrary::ReleasePixels(const Picture* picture) {
+  Library& lib = TheLibrary();
+  std::lock_guard<std::mutex> lock(lib.mutex);
+  if (Entry* e = PaintedBy(lib, picture)) std::vector<uint8_t>().swap(e->painted->rgba);
+}
+
+bool PictureLibrary::Repaint(const Picture* picture) {
+  if (!picture) return false;
+  Library& lib = TheLibrary();
+  std::lock_guard<std::mutex> lock(lib.mutex);
+  if (Whole(*picture)) return true;
+  Entry* e = PaintedBy(lib, picture);
+  if (!e || !e->painter) return false;
+  Picture again = e->painter();
+  if (again.width != picture->width || again.height != picture->height || !Whole(again)) return false;
+  e->painted->rgba = std::move(again.rgba);
+  return true;
 }
 
 std::vector<std::string> PictureLibrary::Names() {

@@ -32,6 +32,13 @@ class PictureLibrary {
   static const Picture* Find(std::string_view name);
   // Adds (or replaces) a picture painter; later Finds paint it.
   static void Register(std::string name, Painter painter);
+  // Lets go of the pixels of a picture the library painted (its size stays), once they live on
+  // elsewhere, as a texture; Repaint paints them again should they be needed. Pictures the
+  // library did not paint, or whose painter has since been replaced, keep theirs.
+  static void ReleasePixels(const Picture* picture);
+  // Makes sure a picture has its pixels, painting them again if they were let go; false if it
+  // has none and cannot get them back.
+  static bool Repaint(const Picture* picture);
   static std::vector<std::string> Names();
 };
 

@@ -39,7 +39,12 @@ GLuint Renderer::Impl::TextureFor(const QuadTexture& t) {
   } else {
     // Premultiplied, so that filtering never bleeds the colour of see-through pixels into edges,
     // and bottom row first, as texture coordinates count (pictures are stored top row first).
+    // A picture whose pixels were let go when its last texture was made is painted again.
     const auto* pic = static_cast<const Picture*>(t.source);
+    if (!PictureLibrary::Repaint(pic) &&
+        pic->rgba.size() != static_cast<size_t>(pic->width) * static_cast<size_t>(pic->height) * 4) {
+      return white.id();
+    }
     const size_t row = static_cast<size_t>(pic->width) * 4;
     std::vector<uint8_t> px(pic->rgba.size());
     for (size_t y = 0; y < static_cast<size_t>(pic->height); ++y) {
@@ -53,6 +58,7 @@ GLuint Renderer::Impl::TextureFor(const QuadTexture& t) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width, pic->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    PictureLibrary::ReleasePixels(pic);  // the texture holds them now
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -51,4 +51,30 @@ TEST(PictureLibrary, ARegisteredPainterReplacesTheOldPicture) {
   EXPECT_EQ(red->rgba[0], 255) << "the old picture stays valid for whoever still draws it";
 }
 
+TEST(PictureLibrary, LetGoPixelsArePaintedAgainTheSame) {
+  const Picture* coin = PictureLibrary::Find("Coin");
+  ASSERT_NE(coin, nullptr);
+  const std::vector<uint8_t> painted = coin->rgba;
+  PictureLibrary::ReleasePixels(coin);
+  EXPECT_TRUE(coin->rgba.empty());
+  EXPECT_GT(coin->width, 0) << "its size stays";
+  EXPECT_EQ(PictureLibrary::Find("Coin"), coin) << "and so does the picture";
+  ASSERT_TRUE(PictureLibrary::Repaint(coin));
+  EXPECT_TRUE(coin->rgba == painted);
+
+  // A replaced picture, and one made elsewhere, keep their pixels; without any there is nothing
+  // to paint them from.
+  PictureLibrary::Register("TestSpot", [] { return Picture{1, 1, {255, 0, 0, 255}}; });
+  const Picture* old = PictureLibrary::Find("TestSpot");
+  PictureLibrary::Register("TestSpot", [] { return Picture{1, 1, {0, 255, 0, 255}}; });
+  PictureLibrary::ReleasePixels(old);
+  EXPECT_EQ(old->rgba.size(), 4u);
+  const Picture mine{1, 1, {1, 2, 3, 4}};
+  PictureLibrary::ReleasePixels(&mine);
+  EXPECT_EQ(mine.rgba.size(), 4u);
+  const Picture empty{2, 2, {}};
+  EXPECT_FALSE(PictureLibrary::Repaint(&empty));
+  EXPECT_FALSE(PictureLibrary::Repaint(nullptr));
+}
+
 }  // namespace
