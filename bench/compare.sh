@@ -3,10 +3,12 @@
 # baseline (bench/baseline.txt) and its goal, as ratios: below 1 is faster than the baseline, and
 # within the goal.
 #
-#   bench/compare.sh [--accept] [--render] [--build DIR] [--repetitions N] [--filter REGEX]
+#   bench/compare.sh [--accept] [--render] [--memory] [--build DIR] [--repetitions N] [--filter REGEX]
 #
 #   --accept        write this run's medians into bench/baseline.txt (keeping the goals)
 #   --render        also run the renderer's benchmark (needs a display; Xvfb is started for it)
+#   --memory        also the game's peak memory in a window through a whole mission (bench/peak.sh:
+#                   about two minutes a window size, one run each)
 #   --build DIR     the build folder (default build/play, made by ./test.sh)
 #   --repetitions N runs of each benchmark; the median is kept (default 5)
 #   --filter REGEX  only benchmarks whose names match
@@ -22,10 +24,12 @@ REPS=5
 FILTER="."
 ACCEPT=0
 RENDER=0
+MEMORY=0
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --accept) ACCEPT=1 ;;
     --render) RENDER=1 ;;
+    --memory) MEMORY=1 ;;
     --build) BUILD="$2"; shift ;;
     --repetitions) REPS="$2"; shift ;;
     --filter) FILTER="$2"; shift ;;
@@ -57,10 +61,16 @@ for program in "${programs[@]}"; do
       print n, $2, $3 }' >> "$results" || echo "  $name failed; its figures are missing" >&2
 done
 
+if [[ "$MEMORY" == 1 ]]; then
+  echo "running peak.sh" >&2
+  "$ROOT/bench/peak.sh" --build "$BUILD" | awk -v f="$FILTER" '$1 ~ f' >> "$results" ||
+    echo "  peak.sh failed; its figures are missing" >&2
+fi
+
 # name median unit, from this run; baseline rows: name median unit goal
 awk -v accept="$ACCEPT" -v out="$results.new" -v results="$results" '
   function fmt(v) { return v == "" ? "-" : sprintf("%.4g", v) }
-  function scale(unit) { return unit == "ns" ? 1e-3 : unit == "us" ? 1 : unit == "ms" ? 1e3 : unit == "s" ? 1e6 : 0 }
+  function scale(unit) { return unit == "ns" ? 1e-3 : unit == "us" ? 1 : unit == "ms" ? 1e3 : unit == "s" ? 1e6 : unit == "MiB" ? 1 : 0 }
   BEGIN {
     while ((getline line < results) > 0) {
       split(line, f, " ")
