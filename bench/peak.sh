@@ -49,7 +49,8 @@ scene
 wait $SECONDS_PLAYED
 EOF
 # Once without a window: the first "Play" bakes the navmesh and keeps it for the runs measured.
-if ! "$GAME" --headless --seed 11 --profile "$profile" --script "$scratch/before.script" 2>&1 | grep -q "^scene Play"; then
+first="$("$GAME" --headless --seed 11 --profile "$profile" --script "$scratch/before.script" 2>&1)" || true
+if ! grep -q "^scene Play" <<< "$first"; then
   echo "the first mission did not load headless; no figures" >&2
   exit 1
 fi
