@@ -1,5 +1,5 @@
 // The body of a bake benchmark, shared by the navigation and the mission benchmarks: `geometry`
-// baked on as many threads as the benchmark's argument, again and again.
+// baked with the scene's `settings` on as many threads as the benchmark's argument, again and again.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -8,8 +8,8 @@
 
 namespace bench {
 
-inline void BakeLoop(benchmark::State& state, const engine::NavGeometry& geometry) {
-  engine::NavBakeSettings settings;
+inline void BakeLoop(benchmark::State& state, const engine::NavGeometry& geometry,
+                     engine::NavBakeSettings settings = {}) {
   settings.maxThreads = static_cast<int>(state.range(0));
   engine::NavBakeResult last;
   for (auto _ : state) {

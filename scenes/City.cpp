@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "scenes/Parts.h"
@@ -23,6 +24,7 @@ using glm::vec4;
 constexpr uint32_t kLayoutSeed = 20261222;  // the city looks the same in every mission
 constexpr float kSidewalk = 2.5f;
 constexpr float kGroundThickness = 1.0f;
+constexpr float kToWall = 1.0f;  // from the city's edge to the wall round it (CityBounds)
 
 constexpr std::array<vec4, 8> kFacades{{
     {0.98f, 0.82f, 0.55f, 1}, {0.95f, 0.6f, 0.5f, 1}, {0.6f, 0.8f, 0.95f, 1}, {0.75f, 0.9f, 0.65f, 1},
@@ -51,7 +53,14 @@ CityPoints BuildCity(engine::Scene& scene, const CityOptions& o) {
   engine::Object& ground = Box(scene, city, "Ground", centre, extent, kAsphalt);
   auto& groundCollider = ground.AddComponent<engine::BoxCollider>();
   groundCollider.isStatic = true;
-  ground.AddComponent<engine::NavSurface>(vec3(0), vec3(1));  // the unit box, scaled by the object
+  // Walkable only inside the quay wall, whose inner faces stand kToWall out from the city's edge:
+  // the ground beyond it is scenery, and baking it cost the first "Play" a quarter of its bake.
+  const vec3 walkable(o.maxX - o.minX + 2 * kToWall, kGroundThickness, o.maxZ - o.minZ + 2 * kToWall);
+  ground.AddComponent<engine::NavSurface>(vec3(0), walkable / extent);  // the unit box, scaled by the object
+  // The navmesh's tiles keep to the grid they had when the whole ground was walkable, from its
+  // corner: the missions were balanced on that mesh, and moving the seams moves every path a
+  // little (the top grades' win rates by a seventh).
+  scene.System<engine::NavWorld>().bakeSettings().tileAnchor = glm::vec2(o.minX - margin, o.minZ - margin);
 
   // Street lines (x = const and z = const), then the blocks between them.
   std::vector<float> xs, zs;

@@ -149,7 +149,7 @@ void BM_BakePlayCity(benchmark::State& state) {
   testing_support::Harness h(17);
   SetUpLoad(h, false);
   h.engine.scenes().LoadNow("Play");
-  bench::BakeLoop(state, engine::NavWorld::Geometry(h.scene()));
+  bench::BakeLoop(state, engine::NavWorld::Geometry(h.scene()), h.scene().System<engine::NavWorld>().bakeSettings());
   DataCenter = SharedState{};
 }
 BENCHMARK(BM_BakePlayCity)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

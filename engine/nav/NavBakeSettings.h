@@ -1,6 +1,10 @@
 // How the navmesh is baked: the voxel grid and the agent it is cut for. Distances in metres.
 #pragma once
 
+#include <optional>
+
+#include <glm/vec2.hpp>
+
 namespace engine {
 
 struct NavBakeSettings {
@@ -12,6 +16,10 @@ struct NavBakeSettings {
   float agentMaxClimb = 0.4f;  // steps up to this height are walkable
   float maxSlopeDegrees = 45.0f;
   int tileCells = 128;       // tile edge in cells; tiles bake in parallel and report progress
+  // A point (x, z) the tile grid passes through. Unset, the grid starts at the walkable area's
+  // corner; set, the seams stay where they are when the walkable area's edge moves, and where
+  // seams fall changes the paths a little everywhere.
+  std::optional<glm::vec2> tileAnchor;
   int maxThreads = 8;        // worker threads for the tiles, at most one per core (the caller is one)
 };
 

@@ -92,6 +92,10 @@ NavBakeSettings Sanitized(const NavBakeSettings& in, std::string* note) {
     s.maxSlopeDegrees = d.maxSlopeDegrees;
   }
   s.tileCells = std::clamp(s.tileCells, 16, 1024);
+  if (s.tileAnchor && !(std::isfinite(s.tileAnchor->x) && std::isfinite(s.tileAnchor->y))) {
+    *note += "bake setting tileAnchor is not a point, the grid starts at the walkable corner; ";
+    s.tileAnchor.reset();
+  }
   s.maxThreads = std::max(1, s.maxThreads);
   return s;
 }
@@ -336,6 +340,12 @@ NavMeshBaker::NavMeshBaker(const NavGeometry& geometry, const NavBakeSettings& r
   in.bmin[0] = lo.x;
   in.bmin[1] = yLo - s.cellHeight * kFloorCells;
   in.bmin[2] = lo.z;
+  if (s.tileAnchor) {
+    // Back to the anchor's grid line at or before the walkable corner.
+    const float tileWorld = static_cast<float>(s.tileCells) * s.cellSize;
+    in.bmin[0] = s.tileAnchor->x + std::floor((lo.x - s.tileAnchor->x) / tileWorld) * tileWorld;
+    in.bmin[2] = s.tileAnchor->y + std::floor((lo.z - s.tileAnchor->y) / tileWorld) * tileWorld;
+  }
   in.bmax[0] = hi.x;
   in.bmax[1] = yHi + s.agentHeight;
   in.bmax[2] = hi.z;

@@ -189,6 +189,11 @@ uint64_t NavMeshCache::Key(const NavGeometry& geometry, const NavBakeSettings& s
   h.AddValue(s.agentMaxClimb);
   h.AddValue(s.maxSlopeDegrees);
   h.AddValue(s.tileCells);
+  h.AddValue(s.tileAnchor.has_value());
+  if (s.tileAnchor) {
+    h.AddValue(s.tileAnchor->x);
+    h.AddValue(s.tileAnchor->y);
+  }
   // Not maxThreads: the same mesh comes out on any number of threads.
   h.AddValue(static_cast<uint64_t>(geometry.surfaces.size()));
   for (const NavBox& b : geometry.surfaces) h.Add(b.corners.data(), sizeof b.corners);

@@ -2,14 +2,19 @@
 // happens without any walkable surface or with broken boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <recastnavigation/DetourNavMesh.h>
 
 #include "engine/log/Log.h"
 #include "engine/nav/NavAgent.h"
@@ -183,6 +188,48 @@ TEST(NavBakeTest, OpenGroundBakesIntoAFewPolygonsAndStraightPaths) {
   ASSERT_TRUE(path.reachesEnd);
   const float length = r.mesh->StraightLength(from.position, to.position, path.polys.data(), static_cast<int>(path.polys.size()));
   EXPECT_NEAR(length, glm::distance(from.position, to.position), 0.05f);
+}
+
+TEST(NavBakeTest, ATileAnchorKeepsTheSeamsWhereTheyWereWhenTheWalkableEdgeMoves) {
+  // Ground from -55 with a pillar in the second tile; then the same ground cut back to -45 on
+  // both axes. Pinned to the old corner, the second tile bakes exactly as before; left to start at
+  // the new corner, the grid (and every seam) moves with it.
+  auto bake = [](float from, std::optional<glm::vec2> anchor) {
+    engine::NavGeometry geometry;
+    const float size = 55.0f - from;
+    geometry.surfaces.push_back(
+        engine::NavBox::FromLocal(glm::mat4(1), {from + size / 2, -0.05f, from + size / 2}, {size, 0.1f, size}));
+    geometry.obstacles.push_back(engine::NavBox::FromLocal(glm::mat4(1), {0, 1, 0}, {2, 2, 2}));
+    engine::NavBakeSettings settings;
+    settings.tileAnchor = anchor;
+    engine::NavBakeResult r = engine::NavMeshBaker::Bake(geometry, settings);
+    EXPECT_NE(r.mesh, nullptr) << r.error;
+    return r;
+  };
+  const engine::NavBakeResult whole = bake(-55, std::nullopt);
+  const engine::NavBakeResult pinned = bake(-45, glm::vec2(-55, -55));
+  const engine::NavBakeResult unpinned = bake(-45, std::nullopt);
+  ASSERT_TRUE(whole.mesh && pinned.mesh && unpinned.mesh);
+  EXPECT_FLOAT_EQ(pinned.mesh->detour()->getParams()->orig[0], -55.0f);
+  EXPECT_FLOAT_EQ(pinned.mesh->detour()->getParams()->orig[2], -55.0f);
+  EXPECT_FLOAT_EQ(unpinned.mesh->detour()->getParams()->orig[0], -45.0f);
+
+  const dtMeshTile* before = whole.mesh->detour()->getTileAt(1, 1, 0);
+  const dtMeshTile* after = pinned.mesh->detour()->getTileAt(1, 1, 0);
+  ASSERT_TRUE(before && before->header && after && after->header);
+  ASSERT_EQ(after->header->polyCount, before->header->polyCount);
+  ASSERT_EQ(after->header->vertCount, before->header->vertCount);
+  EXPECT_TRUE(std::equal(before->verts, before->verts + 3 * before->header->vertCount, after->verts));
+
+  // An anchor that is no point is said and ignored.
+  engine::NavGeometry ground;
+  ground.surfaces.push_back(engine::NavBox::FromLocal(glm::mat4(1), {0, -0.05f, 0}, {20, 0.1f, 20}));
+  engine::NavBakeSettings broken;
+  broken.tileAnchor = glm::vec2(std::numeric_limits<float>::infinity(), 0.0f);
+  const engine::NavBakeResult r = engine::NavMeshBaker::Bake(ground, broken);
+  ASSERT_NE(r.mesh, nullptr);
+  EXPECT_NE(r.error.find("tileAnchor"), std::string::npos) << r.error;
+  EXPECT_FLOAT_EQ(r.mesh->detour()->getParams()->orig[0], -10.0f);
 }
 
 TEST(NavBakeTest, AFineGridBakesWithItsHeightSamplesCloseTogether) {

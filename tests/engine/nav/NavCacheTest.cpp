@@ -173,4 +173,38 @@ TEST(NavCacheTest, AProfileInMemoryKeepsTheMeshInMemoryForTheNextLoad) {
   EXPECT_EQ(engine::NavMeshCache::Recall(key + 4).outcome, engine::NavMeshCache::Outcome::Loaded);
 }
 
+TEST(NavCacheTest, EverySettingThatShapesTheMeshIsInTheKeyAndTheThreadsAreNot) {
+  engine::NavGeometry geometry;
+  geometry.surfaces.push_back(engine::NavBox::FromLocal(glm::mat4(1.0f), {0, -0.05f, 0}, {20, 0.1f, 20}));
+  const uint64_t plain = engine::NavMeshCache::Key(geometry, {});
+  struct Case {
+    const char* name;
+    std::function<void(engine::NavBakeSettings&)> change;
+    bool shapesTheMesh;
+  };
+  const Case cases[] = {
+      {"cellSize", [](auto& s) { s.cellSize = 0.25f; }, true},
+      {"cellHeight", [](auto& s) { s.cellHeight = 0.2f; }, true},
+      {"agentRadius", [](auto& s) { s.agentRadius = 0.6f; }, true},
+      {"agentHeight", [](auto& s) { s.agentHeight = 1.8f; }, true},
+      {"agentMaxClimb", [](auto& s) { s.agentMaxClimb = 0.3f; }, true},
+      {"maxSlopeDegrees", [](auto& s) { s.maxSlopeDegrees = 30.0f; }, true},
+      {"tileCells", [](auto& s) { s.tileCells = 64; }, true},
+      {"tileAnchor set", [](auto& s) { s.tileAnchor = glm::vec2(0.0f); }, true},
+      {"maxThreads", [](auto& s) { s.maxThreads = 1; }, false},
+  };
+  engine::NavBakeSettings anchored;
+  anchored.tileAnchor = glm::vec2(0.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::NavBakeSettings s;
+    c.change(s);
+    const uint64_t key = engine::NavMeshCache::Key(geometry, s);
+    EXPECT_EQ(key != plain, c.shapesTheMesh);
+  }
+  engine::NavBakeSettings moved = anchored;
+  moved.tileAnchor->y = 5.0f;
+  EXPECT_NE(engine::NavMeshCache::Key(geometry, moved), engine::NavMeshCache::Key(geometry, anchored));
+}
+
 }  // namespace
