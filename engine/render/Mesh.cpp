@@ -86,8 +86,8 @@ class Builder {
     Triangle(a, c, d);
   }
 
-  std::shared_ptr<const Mesh> Finish(std::string name) {
-    return std::make_shared<const Mesh>(std::move(name), std::move(vertices), std::move(indices));
+  std::shared_ptr<Mesh> Finish(std::string name) {
+    return std::make_shared<Mesh>(std::move(name), std::move(vertices), std::move(indices));
   }
 
   std::vector<MeshVertex> vertices;
@@ -160,15 +160,26 @@ std::shared_ptr<const Mesh> Mesh::Plane() {
   });
 }
 
+std::shared_ptr<const Mesh> Mesh::Rounded(std::shared_ptr<Mesh> full, std::shared_ptr<const Mesh> distant,
+                                          float roundRadius) {
+  full->distant_ = std::move(distant);
+  full->roundRadius_ = roundRadius;
+  return full;
+}
+
 std::shared_ptr<const Mesh> Mesh::Sphere() {
   return Cached("Sphere", [] {
-    std::vector<ProfilePoint> profile;
-    AddCapRings(profile, 0.5f, 0.0f, false, kSphereRings / 2);
-    profile.pop_back();  // the equator ring is shared by both halves
-    AddCapRings(profile, 0.5f, 0.0f, true, kSphereRings / 2);
-    Builder b;
-    b.Lathe(profile, kRoundSegments);
-    return b.Finish("Sphere");
+    const auto make = [](int segments, int rings, std::string name) {
+      std::vector<ProfilePoint> profile;
+      AddCapRings(profile, 0.5f, 0.0f, false, rings / 2);
+      profile.pop_back();  // the equator ring is shared by both halves
+      AddCapRings(profile, 0.5f, 0.0f, true, rings / 2);
+      Builder b;
+      b.Lathe(profile, segments);
+      return b.Finish(std::move(name));
+    };
+    return Rounded(make(kRoundSegments, kSphereRings, "Sphere"),
+                   make(kDistantSegments, kDistantRings, "Sphere, distant"), 0.5f);
   });
 }
 
@@ -178,34 +189,44 @@ std::shared_ptr<const Mesh> Mesh::Capsule(float radius, float height) {
   char key[64];
   std::snprintf(key, sizeof key, "Capsule %.3f %.3f", radius, height);
   return Cached(key, [radius, height, name = std::string(key)] {
-    const float half = height * 0.5f - radius;  // half the length of the straight part
-    std::vector<ProfilePoint> profile;
-    AddCapRings(profile, radius, -half, false, kSphereRings / 2);
-    AddCapRings(profile, radius, half, true, kSphereRings / 2);
-    Builder b;
-    b.Lathe(profile, kRoundSegments);
-    return b.Finish(name);
+    const auto make = [&](int segments, int rings, std::string label) {
+      const float half = height * 0.5f - radius;  // half the length of the straight part
+      std::vector<ProfilePoint> profile;
+      AddCapRings(profile, radius, -half, false, rings / 2);
+      AddCapRings(profile, radius, half, true, rings / 2);
+      Builder b;
+      b.Lathe(profile, segments);
+      return b.Finish(std::move(label));
+    };
+    return Rounded(make(kRoundSegments, kSphereRings, name), make(kDistantSegments, kDistantRings, name + ", distant"),
+                   radius);
   });
 }
 
 std::shared_ptr<const Mesh> Mesh::Cylinder() {
   return Cached("Cylinder", [] {
-    Builder b;
-    b.Lathe({{0.5f, -0.5f, 1.0f, 0.0f}, {0.5f, 0.5f, 1.0f, 0.0f}}, kRoundSegments);
-    b.Cap(0.5f, 0.5f, true, kRoundSegments);
-    b.Cap(0.5f, -0.5f, false, kRoundSegments);
-    return b.Finish("Cylinder");
+    const auto make = [](int segments, std::string name) {
+      Builder b;
+      b.Lathe({{0.5f, -0.5f, 1.0f, 0.0f}, {0.5f, 0.5f, 1.0f, 0.0f}}, segments);
+      b.Cap(0.5f, 0.5f, true, segments);
+      b.Cap(0.5f, -0.5f, false, segments);
+      return b.Finish(std::move(name));
+    };
+    return Rounded(make(kRoundSegments, "Cylinder"), make(kDistantSegments, "Cylinder, distant"), 0.5f);
   });
 }
 
 std::shared_ptr<const Mesh> Mesh::Cone() {
   return Cached("Cone", [] {
-    // The side leans in by 0.5 over a height of 1: its normal is (1, 0.5) normalised.
-    const float nr = 1.0f / std::sqrt(1.25f), ny = 0.5f / std::sqrt(1.25f);
-    Builder b;
-    b.Lathe({{0.5f, -0.5f, nr, ny}, {0.0f, 0.5f, nr, ny}}, kRoundSegments);
-    b.Cap(0.5f, -0.5f, false, kRoundSegments);
-    return b.Finish("Cone");
+    const auto make = [](int segments, std::string name) {
+      // The side leans in by 0.5 over a height of 1: its normal is (1, 0.5) normalised.
+      const float nr = 1.0f / std::sqrt(1.25f), ny = 0.5f / std::sqrt(1.25f);
+      Builder b;
+      b.Lathe({{0.5f, -0.5f, nr, ny}, {0.0f, 0.5f, nr, ny}}, segments);
+      b.Cap(0.5f, -0.5f, false, segments);
+      return b.Finish(std::move(name));
+    };
+    return Rounded(make(kRoundSegments, "Cone"), make(kDistantSegments, "Cone, distant"), 0.5f);
   });
 }
 

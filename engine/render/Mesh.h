@@ -31,6 +31,12 @@ class Mesh {
   uint64_t id() const { return id_; }
   // Distance from the local origin to the farthest vertex (for culling).
   float boundingRadius() const { return radius_; }
+  // Round shapes have a plainer copy, drawn in their place while their round cross-section
+  // (roundRadius, in the mesh's own units) covers fewer than kDistantPixels of radius on the
+  // screen: a figure's hands and face are a few pixels across, where the extra facets cannot
+  // show, and every triangle costs a software rasteriser its memory and time. Null for others.
+  const std::shared_ptr<const Mesh>& distant() const { return distant_; }
+  float roundRadius() const { return roundRadius_; }
 
   // The shared shapes, each made once per parameter set. All stand centred on the origin.
   // A cube of side 1 with flat faces.
@@ -50,13 +56,24 @@ class Mesh {
   // How many segments round shapes have around their axis: low-poly, but round enough.
   static constexpr int kRoundSegments = 10;
   static constexpr int kSphereRings = 6;
+  // The plainer copies: a hexagon strays from the circle by an eighth of its radius, half a
+  // pixel at kDistantPixels.
+  static constexpr int kDistantSegments = 6;
+  static constexpr int kDistantRings = 4;
+  static constexpr float kDistantPixels = 4.0f;
 
  private:
+  // `full` with `distant` as its plainer copy, round with radius `roundRadius`.
+  static std::shared_ptr<const Mesh> Rounded(std::shared_ptr<Mesh> full, std::shared_ptr<const Mesh> distant,
+                                             float roundRadius);
+
   std::string name_;
   std::vector<MeshVertex> vertices_;
   std::vector<uint32_t> indices_;
   uint64_t id_;
   float radius_ = 0.0f;
+  std::shared_ptr<const Mesh> distant_;
+  float roundRadius_ = 0.0f;
 };
 
 }  // namespace engine

@@ -45,7 +45,13 @@ GLuint Renderer::Impl::BatchMeshes(const CameraView& view) {
     }
     glm::vec4 colour = item.renderer->colour;
     if (item.blocker >= 0) colour.a *= 1.0f - (1.0f - SeeThrough::kFadedAlpha) * blockers[size_t(item.blocker)].mark->fade;
-    batcher.Add(item.renderer->mesh, item.model, colour, item.renderer->emissive, glm::dot(item.centre - view.eye, view.forward),
+    const float depth = glm::dot(item.centre - view.eye, view.forward);
+    const Mesh& mesh = *item.renderer->mesh;
+    // A round shape whose round part is small on the screen is drawn by its plainer copy.
+    const bool distant = mesh.distant() && depth > 0.0f &&
+                         item.radius * mesh.roundRadius() * view.pixelsPerMetre <
+                             Mesh::kDistantPixels * depth * mesh.boundingRadius();
+    batcher.Add(distant ? mesh.distant() : item.renderer->mesh, item.model, colour, item.renderer->emissive, depth,
                 item.radius);
   }
   batcher.Build();

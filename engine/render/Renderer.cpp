@@ -144,7 +144,8 @@ void Renderer::Impl::DrawCamera(const DrawnCamera& drawn, bool main, glm::ivec2 
     glClear(GL_DEPTH_BUFFER_BIT);
   }
 
-  const CameraView view{&camera, screen, viewProjection, frustum, eye, forward};
+  const float pixelsPerMetre = screen.y * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const CameraView view{&camera, screen, viewProjection, frustum, eye, forward, pixelsPerMetre};
   const GLuint instances = BatchMeshes(view);
   DrawOpaque(view, instances);
   DrawShadows(view);

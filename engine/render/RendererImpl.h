@@ -114,6 +114,7 @@ struct CameraView {
   glm::mat4 viewProjection;
   Frustum frustum;
   glm::vec3 eye, forward;
+  float pixelsPerMetre;  // on the screen, for something a metre along the view from the eye
 };
 
 // A framebuffer of our own: multisampled for drawing, or plain for reading back.

@@ -27,6 +27,10 @@ const Shape kShapes[] = {
     {"Cylinder", [] { return Mesh::Cylinder(); }, std::sqrt(0.5f), true},
     {"Cone", [] { return Mesh::Cone(); }, std::sqrt(0.5f), true},
     {"Plane", [] { return Mesh::Plane(); }, std::sqrt(0.5f), false},
+    {"Sphere, distant", [] { return Mesh::Sphere()->distant(); }, 0.5f, true},
+    {"Capsule, distant", [] { return Mesh::Capsule(0.2f, 1.4f)->distant(); }, 0.7f, true},
+    {"Cylinder, distant", [] { return Mesh::Cylinder()->distant(); }, std::sqrt(0.5f), true},
+    {"Cone, distant", [] { return Mesh::Cone()->distant(); }, std::sqrt(0.5f), true},
 };
 
 glm::ivec3 Key(const glm::vec3& p) { return glm::ivec3(glm::round(p * 1e4f)); }
@@ -66,6 +70,27 @@ TEST(Mesh, EveryShapeIsWellFormed) {
       for (const auto& [edge, count] : edges) ASSERT_EQ(count, 2) << "a hole or a fold in the surface";
     }
   }
+}
+
+TEST(Mesh, RoundShapesHaveAPlainerCopyOfTheSameSizeAndFlatOnesNone) {
+  struct Round {
+    const char* name;
+    std::shared_ptr<const Mesh> mesh;
+    float roundRadius;
+  };
+  const Round rounds[] = {{"Sphere", Mesh::Sphere(), 0.5f},
+                          {"Capsule", Mesh::Capsule(0.2f, 1.4f), 0.2f},
+                          {"Cylinder", Mesh::Cylinder(), 0.5f},
+                          {"Cone", Mesh::Cone(), 0.5f}};
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(r.mesh->distant());
+    EXPECT_LE(r.mesh->distant()->triangleCount() * 5, r.mesh->triangleCount() * 3) << "at most three fifths the triangles";
+    EXPECT_FLOAT_EQ(r.mesh->roundRadius(), r.roundRadius);
+    EXPECT_EQ(r.mesh->distant()->distant(), nullptr);
+  }
+  EXPECT_EQ(Mesh::Box()->distant(), nullptr);
+  EXPECT_EQ(Mesh::Plane()->distant(), nullptr);
 }
 
 TEST(Mesh, SharedShapesAreMadeOncePerProportion) {

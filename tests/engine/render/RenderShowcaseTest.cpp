@@ -235,6 +235,29 @@ TEST_F(RenderShowcaseTest, ALaterCameraDrawsOverOrInsteadOfAnEarlierOne) {
   }
 }
 
+TEST_F(RenderShowcaseTest, ARoundShapeSmallOnTheScreenIsDrawnByItsPlainerCopy) {
+  // Three balls in view: one near and large, one far and a pixel across, and a large one far off
+  // (big enough on the screen to stay round).
+  engine_->scenes().Register("Balls", [](Scene& s) {
+    s.CreateObject("Camera").AddComponent<Camera>();
+    auto ball = [&](glm::vec3 at, float size) {
+      Object& o = s.CreateObject("Ball");
+      o.transform().setPosition(at);
+      o.transform().setLocalScale(glm::vec3(size));
+      o.AddComponent<MeshRenderer>(Mesh::Sphere(), glm::vec4(0.8f, 0.2f, 0.2f, 1));
+    };
+    ball({0, 0, 3}, 1.0f);
+    ball({1, 0, 60}, 0.1f);
+    ball({-8, 0, 60}, 6.0f);
+  });
+  Shoot("Balls");
+  const RenderStats& st = front_->renderer().stats();
+  EXPECT_EQ(st.instances, 3);
+  const int full = static_cast<int>(Mesh::Sphere()->triangleCount());
+  const int plain = static_cast<int>(Mesh::Sphere()->distant()->triangleCount());
+  EXPECT_EQ(st.triangles, 2 * full + plain);
+}
+
 TEST_F(RenderShowcaseTest, FramesArePacedToTheCapOnTheClock) {
   engine_->scenes().Register("Empty", [](Scene& s) { s.CreateObject("Camera").AddComponent<Camera>(); });
   engine_->scenes().LoadNow("Empty");
