@@ -14,12 +14,13 @@
 #include "engine/nav/NavBakeSettings.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/store/KeptFile.h"
 
 namespace engine {
 
 class NavMeshCache {
  public:
-  enum class Outcome { Loaded, Missing, Stale, Damaged };
+  using Outcome = kept::Outcome;
   struct Loaded {
     Outcome outcome = Outcome::Missing;
     std::unique_ptr<NavMesh> mesh;  // set when Loaded
