@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game's peak resident memory in a window, as a returning player meets it: a profile that has
-# played before (its navmesh kept beside it), the board, then the first mission left to run for
-# SECONDS (by default the whole of it: nobody taps, the time runs out), in a window of each size
-# under a private X server. One row a size, the median of RUNS runs, in bench/compare.sh's form:
+# played before (its navmesh and the renderer's linked programs kept beside it), the board, then
+# the first mission left to run for SECONDS (by default the whole of it: nobody taps, the time runs
+# out), in a window of each size under a private X server. One row a size, the median of RUNS runs,
+# in bench/compare.sh's form:
 #   WindowedPeak/1280x720 119.8 MiB
 # The figure is the kernel's high-water mark of the game's process (what `getrusage` reports).
 #   bench/peak.sh [--build DIR] [--seconds S] [--runs N] [SIZE ...]   sizes as WIDTHxHEIGHT;
@@ -55,18 +56,26 @@ if ! grep -q "^scene Play" <<< "$first"; then
   exit 1
 fi
 
+window() {  # SIZE SCRIPT: the game in a window under a private X server, with its peak
+  XVFB_SCREEN=2560x1600x24 sh "$ROOT/tests/engine/render/with_display.sh" python3 -c '
+import resource, subprocess, sys
+r = subprocess.run(sys.argv[1:], capture_output=True, text=True)
+sys.stdout.write(r.stdout)
+print("peak_kib", resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+' "$GAME" --window "$1" --seed 11 --profile "$scratch/run.db" --script "$2" 2>&1
+}
+# Once in a window, briefly: the renderer keeps its linked programs beside the profile.
+printf 'wait 1\nframes 2\n' > "$scratch/glance.script"
+cp "$profile" "$scratch/run.db"
+window 640x360 "$scratch/glance.script" > /dev/null || true
+
 for size in "${SIZES[@]}"; do
   [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || { echo "not a size: $size (want WIDTHxHEIGHT)" >&2; exit 2; }
   peaks=()
   for ((run = 0; run < RUNS; ++run)); do
     # A copy of the profile a run, so that no run starts from what another saved.
     cp "$profile" "$scratch/run.db"
-    out="$(XVFB_SCREEN=2560x1600x24 sh "$ROOT/tests/engine/render/with_display.sh" python3 -c '
-import resource, subprocess, sys
-r = subprocess.run(sys.argv[1:], capture_output=True, text=True)
-sys.stdout.write(r.stdout)
-print("peak_kib", resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
-' "$GAME" --window "$size" --seed 11 --profile "$scratch/run.db" --script "$scratch/mission.script" 2>&1)" || true
+    out="$(window "$size" "$scratch/mission.script")" || true
     if ! grep -q "^scene Play" <<< "$out"; then
       echo "$size: the mission did not start in a window:" >&2
       grep -E "^error" <<< "$out" >&2 || tail -3 <<< "$out" >&2

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <glm/common.hpp>
 #include <optional>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/ProfileStore.h"
 #include "engine/ui/PausePanel.h"
 #include "engine/ui/RectTransform.h"
 
@@ -120,7 +122,9 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(Engine& engine, const WindowOptio
     }
     std::unique_ptr<SdlFrontEnd> front(new SdlFrontEnd(engine, window, context));
     std::string why;
-    front->renderer_ = Renderer::Create(&why);
+    // The linked programs are kept beside the profile; a profile in memory keeps none.
+    const std::filesystem::path& profile = engine.store().path();
+    front->renderer_ = Renderer::Create(&why, profile.empty() ? profile : profile.parent_path() / "programs");
     if (!front->renderer_) {
       lastError = why;
       continue;  // the destructor frees this window and context

@@ -38,7 +38,7 @@ void Renderer::Impl::CheckErrors() {
   }
 }
 
-bool Renderer::Impl::Init(std::string* error) {
+bool Renderer::Impl::Init(std::string* error, const std::filesystem::path& programFolder) {
 #ifdef __EMSCRIPTEN__
   // A WebGL 2 context is OpenGL ES 3.0; the front end asked for nothing less.
   es = true;
@@ -69,10 +69,12 @@ bool Renderer::Impl::Init(std::string* error) {
 #endif
 
   std::string log;
-  meshProgram = ShaderProgram::Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, es, &log);
+  ProgramCache cache(programFolder);
+  meshProgram = ShaderProgram::Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, es, &log, &cache);
   if (meshProgram)
-    shadowProgram = ShaderProgram::Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, es, &log);
-  if (shadowProgram) quadProgram = ShaderProgram::Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, es, &log);
+    shadowProgram = ShaderProgram::Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, es, &log, &cache);
+  if (shadowProgram)
+    quadProgram = ShaderProgram::Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, es, &log, &cache);
   if (!quadProgram) {
     if (error) *error = "cannot build the shaders: " + log;
     return false;
@@ -180,9 +182,9 @@ void Renderer::Impl::DrawFrame(Scene& scene, glm::ivec2 drawable) {
   drewFrame = true;
 }
 
-std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
+std::unique_ptr<Renderer> Renderer::Create(std::string* error, const std::filesystem::path& programFolder) {
   auto impl = std::make_unique<Impl>();
-  if (!impl->Init(error)) return nullptr;
+  if (!impl->Init(error, programFolder)) return nullptr;
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 

@@ -8,6 +8,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,8 +58,9 @@ struct FrameImage {
 
 class Renderer {
  public:
-  // Nullptr and a reason when the context lacks what the renderer needs.
-  static std::unique_ptr<Renderer> Create(std::string* error);
+  // Nullptr and a reason when the context lacks what the renderer needs. With a folder, the
+  // linked programs are kept there and loaded from it the next time.
+  static std::unique_ptr<Renderer> Create(std::string* error, const std::filesystem::path& programFolder = {});
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

@@ -219,7 +219,7 @@ struct Renderer::Impl {
   bool toldOfErrors = false;
 
   // Set up and the frame (Renderer.cpp).
-  bool Init(std::string* error);
+  bool Init(std::string* error, const std::filesystem::path& programFolder);
   // Tells of the first GL error of the run (a driver that refuses something), once.
   void CheckErrors();
   // Hands per-frame data to the next of the stream buffers, bound as the array buffer.

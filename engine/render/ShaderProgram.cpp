@@ -43,22 +43,32 @@ gl::Shader Compile(GLenum stage, const std::string& source, std::string* error) 
 }  // namespace
 
 std::optional<ShaderProgram> ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
-                                                  std::string_view fragmentBody, bool es, std::string* error) {
+                                                  std::string_view fragmentBody, bool es, std::string* error,
+                                                  ProgramCache* cache) {
+  const std::string vertexSource = Prelude(es) + std::string(vertexBody);
+  const std::string fragmentSource = Prelude(es) + std::string(fragmentBody);
+  ShaderProgram p;
+  const bool keep = cache && cache->active();
+  const uint64_t key = keep ? cache->Key(vertexSource, fragmentSource) : 0;
+  if (keep) {
+    p.program_ = cache->Load(name, key);
+    if (p.program_) return p;
+  }
   std::string log;
-  gl::Shader vs = Compile(GL_VERTEX_SHADER, Prelude(es) + std::string(vertexBody), &log);
+  gl::Shader vs = Compile(GL_VERTEX_SHADER, vertexSource, &log);
   if (!vs) {
     if (error) *error = std::string(name) + " vertex shader: " + log;
     return std::nullopt;
   }
-  gl::Shader fs = Compile(GL_FRAGMENT_SHADER, Prelude(es) + std::string(fragmentBody), &log);
+  gl::Shader fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, &log);
   if (!fs) {
     if (error) *error = std::string(name) + " fragment shader: " + log;
     return std::nullopt;
   }
-  ShaderProgram p;
   p.program_ = gl::Program(glCreateProgram());
   glAttachShader(p.program_.id(), vs.id());
   glAttachShader(p.program_.id(), fs.id());
+  if (keep) cache->PrepareToKeep(p.program_.id());
   glLinkProgram(p.program_.id());
   GLint ok = GL_FALSE;
   glGetProgramiv(p.program_.id(), GL_LINK_STATUS, &ok);
@@ -68,6 +78,7 @@ std::optional<ShaderProgram> ShaderProgram::Build(std::string_view name, std::st
   }
   glDetachShader(p.program_.id(), vs.id());
   glDetachShader(p.program_.id(), fs.id());
+  if (keep) cache->Keep(name, key, p.program_.id());
   return p;
 }
 

@@ -7,14 +7,17 @@
 #include <string_view>
 
 #include "engine/render/GlObjects.h"
+#include "engine/render/ProgramCache.h"
 
 namespace engine {
 
 class ShaderProgram {
  public:
-  // Nullopt with the compiler's or linker's log in *error.
+  // Nullopt with the compiler's or linker's log in *error. With a cache, the program kept under
+  // its name is loaded if it is still good, and one compiled here is kept.
   static std::optional<ShaderProgram> Build(std::string_view name, std::string_view vertexBody,
-                                            std::string_view fragmentBody, bool es, std::string* error);
+                                            std::string_view fragmentBody, bool es, std::string* error,
+                                            ProgramCache* cache = nullptr);
 
   GLuint id() const { return program_.id(); }
   GLint Uniform(const char* name) const { return glGetUniformLocation(program_.id(), name); }

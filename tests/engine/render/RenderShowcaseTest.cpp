@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -24,7 +26,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Shaders.h"
+#include "engine/store/StoreTestSupport.h"
 #include "scenes/Figures.h"
 #include "scenes/UiBuilder.h"
 #include "tools/showcase/ShowcaseScene.h"
@@ -316,6 +322,89 @@ TEST_F(RenderShowcaseTest, TheScreenshotCommandWritesTheFrameAsPng) {
   EXPECT_EQ(be32(16), uint32_t(front_->drawableSize().x));
   EXPECT_EQ(be32(20), uint32_t(front_->drawableSize().y));
   std::remove(path.c_str());
+}
+
+TEST_F(RenderShowcaseTest, ARendererWithAFolderKeepsItsProgramsAndTheNextDrawsTheSameFrameFromThem) {
+  store_test::TempDir folder;
+  engine_->scenes().LoadNow(showcase::kShowcaseScene);
+  for (int i = 0; i < 3; ++i) front_->RunFrame();
+  std::string error;
+  auto shoot = [&](Renderer& r) {
+    auto image = r.Capture(*engine_->activeScene(), front_->drawableSize(), &error);
+    EXPECT_TRUE(image) << error;
+    return image ? *image : FrameImage{};
+  };
+  auto compiled = Renderer::Create(&error, folder.path());
+  ASSERT_TRUE(compiled) << error;
+  for (const char* name : {"mesh", "shadow", "quad"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / (std::string(name) + ".program"))) << name;
+  }
+  auto loaded = Renderer::Create(&error, folder.path());
+  ASSERT_TRUE(loaded) << error;
+  const FrameImage first = shoot(*compiled);
+  const FrameImage second = shoot(*loaded);
+  ASSERT_GT(first.rgb.size(), 0u);
+  EXPECT_TRUE(first.rgb == second.rgb);
+}
+
+TEST_F(RenderShowcaseTest, AKeptProgramThatIsDamagedStaleOrRefusedIsBuiltAfreshAndKeptAgain) {
+  const bool es = !epoxy_is_desktop_gl();
+  auto build = [&](ProgramCache& cache, const char* fragment) {
+    std::string error;
+    auto p = ShaderProgram::Build("mesh", shaders::kMeshVertex, fragment, es, &error, &cache);
+    EXPECT_TRUE(p) << error;
+    // Built either way, it is a whole program: its uniforms are there to set.
+    if (p) {
+      EXPECT_GE(p->Uniform("uViewProjection"), 0);
+    }
+    return p;
+  };
+  store_test::TempDir folder;
+  const std::filesystem::path file = folder / "mesh.program";
+  {
+    ProgramCache first(folder.path());
+    build(first, shaders::kMeshFragment);
+    ASSERT_EQ(first.kept(), 1) << "this driver keeps no binaries";
+    ProgramCache again(folder.path());
+    build(again, shaders::kMeshFragment);
+    EXPECT_EQ(again.loaded(), 1);
+    EXPECT_EQ(again.kept(), 0);
+  }
+  const std::string good = store_test::ReadFile(file);
+  const std::string otherFragment = std::string(shaders::kMeshFragment) + "\n// the same, said again\n";
+  struct Case {
+    const char* name;
+    std::function<void()> tamper;
+    const char* fragment;
+    bool saidOnce;  // a damaged file is told of; a stale or refused one is just built again
+  } cases[] = {
+      {"a byte flipped", [&] { std::string b = good; b[b.size() / 2] ^= 0x20; store_test::WriteFile(file, b); },
+       shaders::kMeshFragment, true},
+      {"another source", [&] { store_test::WriteFile(file, good); }, otherFragment.c_str(), false},
+      {"a binary the driver refuses",
+       [&] {
+         uint64_t key = 0;  // it stands after the magic and the format
+         std::memcpy(&key, good.data() + 12, sizeof key);
+         const engine::kept::Bytes junk = ProgramCache::Encode(key, {0x1234, std::vector<unsigned char>(600, 0xAB)});
+         store_test::WriteFile(file, std::string(junk.begin(), junk.end()));
+       },
+       shaders::kMeshFragment, false},
+  };
+  for (const Case& c : cases) {
+    c.tamper();
+    store_test::LogCapture log;
+    ProgramCache cache(folder.path());
+    build(cache, c.fragment);
+    EXPECT_EQ(cache.loaded(), 0) << c.name;
+    EXPECT_EQ(cache.kept(), 1) << c.name;
+    EXPECT_EQ(log.lines.size(), c.saidOnce ? 1u : 0u) << c.name;
+    if (c.saidOnce && !log.lines.empty()) {
+      EXPECT_NE(log.lines[0].find("damaged"), std::string::npos) << log.lines[0];
+    }
+    ProgramCache next(folder.path());
+    build(next, c.fragment);
+    EXPECT_EQ(next.loaded(), 1) << c.name << ": kept again, it loads";
+  }
 }
 
 }  // namespace
