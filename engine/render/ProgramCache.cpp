@@ -123,7 +123,9 @@ void ProgramCache::Keep(std::string_view name, uint64_t key, GLuint program) {
   }
   std::string error;
   if (!kept::WriteFile(FileOf(name), Encode(key, binary), &error)) {
-    DebugLog("render: could not keep the program '" + std::string(name) + "': " + error);
+    // Said once: a folder that takes no file takes none of the others either.
+    DebugLog("render: could not keep the program '" + std::string(name) + "': " + error + "; none is kept");
+    folder_.clear();
     return;
   }
   ++kept_;

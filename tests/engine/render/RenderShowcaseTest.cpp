@@ -407,4 +407,15 @@ TEST_F(RenderShowcaseTest, AKeptProgramThatIsDamagedStaleOrRefusedIsBuiltAfreshA
   }
 }
 
+TEST_F(RenderShowcaseTest, AFolderThatTakesNoFileIsSaidOnceAndTheRendererStillStarts) {
+  store_test::TempDir scratch;
+  store_test::WriteFile(scratch / "programs", "a file where the folder should be");
+  store_test::LogCapture log;
+  std::string error;
+  auto r = Renderer::Create(&error, scratch / "programs");
+  ASSERT_TRUE(r) << error;
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("could not keep the program"), std::string::npos) << log.lines[0];
+}
+
 }  // namespace
