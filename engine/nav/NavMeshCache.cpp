@@ -1,6 +1,5 @@
 #include "engine/nav/NavMeshCache.h"
 
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <vector>
