@@ -103,6 +103,7 @@ void NavCrowd::SetPath(int slot, const std::vector<glm::vec3>& corners, const gl
   Walker& w = walkers_[static_cast<size_t>(slot)];
   Line& line = lines_[static_cast<size_t>(slot)];
   line.corners = corners;
+  line.start = w.pos;
   line.goal = goal;
   w.complete = complete && !corners.empty();
   w.hasPath = true;
@@ -161,7 +162,7 @@ void NavCrowd::AdvanceCorners(Walker& w, const Line& line) {
     if (d >= kCornerPast) break;
     if (d > kCornerReach) {
       // Shoved round the corner without touching it: past it both along the way in and the way out.
-      const glm::vec3 in = w.next > 0 ? c - line.corners[static_cast<size_t>(w.next - 1)] : off * -1.0f;
+      const glm::vec3 in = c - (w.next > 0 ? line.corners[static_cast<size_t>(w.next - 1)] : line.start);
       const glm::vec3 out = line.corners[static_cast<size_t>(w.next + 1)] - c;
       if (glm::dot(off, FlatOf(in)) <= 0.0f || glm::dot(off, FlatOf(out)) <= 0.0f) break;
     }

@@ -77,6 +77,7 @@ class NavCrowd {
   struct Line {
     std::vector<glm::vec3> corners;
     std::vector<float> after;     // length of the line from each corner to the goal
+    glm::vec3 start{0.0f};        // where the walker stood when the line was planned
     glm::vec3 goal{0.0f};
   };
 
