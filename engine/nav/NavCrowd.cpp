@@ -106,7 +106,6 @@ void NavCrowd::SetPath(int slot, const std::vector<glm::vec3>& corners, const gl
   line.start = w.pos;
   line.goal = goal;
   w.complete = complete && !corners.empty();
-  w.hasPath = true;
   w.wantsPlan = false;
   w.next = 0;
   w.last = static_cast<int>(corners.size()) - 1;
@@ -120,9 +119,18 @@ void NavCrowd::SetPath(int slot, const std::vector<glm::vec3>& corners, const gl
     w.corner = line.corners[0];
     w.cornerAfter = line.after[0];
   }
+  // Planned again on the way (a follower is, every frame): the headway clock runs on, and what was
+  // lost since the last headway is carried over to the new line, so a walker held in place is
+  // seen to be held however often it is planned. One that was holding still starts afresh.
+  const float lost = w.left - w.best;
+  const bool onTheWay = w.hasPath && w.params.speed > 0.0f;
+  w.hasPath = true;
   w.left = Measure(static_cast<size_t>(slot));
-  w.best = w.left;
-  w.sinceHeadway = 0.0f;
+  w.best = w.left - (onTheWay ? lost : 0.0f);
+  if (!onTheWay) {
+    w.sinceHeadway = 0.0f;
+    w.mark = w.pos;
+  }
 }
 
 void NavCrowd::ClearPath(int slot) {
@@ -447,8 +455,13 @@ void NavCrowd::Update(float dt) {
     if (!w.hasPath) continue;
     const float left = w.left = Measure(i);
     if (w.params.speed <= 0.0f) continue;
-    if (left < w.best - kHeadway) {
+    // Headway is ground both gained along the line and covered on foot: a line planned afresh
+    // from where the walker stands, or a corner counted as reached, shortens what is left
+    // without a step taken.
+    const glm::vec3 covered = w.pos - w.mark;
+    if (left < w.best - kHeadway && covered.x * covered.x + covered.z * covered.z >= kHeadway * kHeadway) {
       w.best = left;
+      w.mark = w.pos;
       w.sinceHeadway = 0.0f;
       w.goingRound = false;
     } else if ((w.sinceHeadway += dt) > kHeadwaySeconds) {
@@ -461,6 +474,7 @@ void NavCrowd::Update(float dt) {
       if (w.goingRound) w.roundSide = -w.roundSide;
       w.goingRound = true;
       w.best = left;
+      w.mark = w.pos;
       w.sinceHeadway = 0.0f;
     }
   }

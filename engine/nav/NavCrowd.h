@@ -71,6 +71,7 @@ class NavCrowd {
     float cornerAfter = 0.0f;
     float left = 0.0f;            // remaining distance, as of the last step or plan
     float best = 0.0f;            // least remaining distance seen since the last headway check
+    glm::vec3 mark{0.0f};         // where it stood at that check
     float sinceHeadway = 0.0f;    // seconds without headway
     float roundSide = 1.0f;       // going round, it turns to this side first (+1 right, -1 left)
   };

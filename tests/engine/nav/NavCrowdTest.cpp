@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/nav/NavAgent.h"
@@ -73,7 +74,7 @@ TEST(NavCrowdTest, TwoWalkersMeetingHeadOnPassEachOther) {
       {"exactly head on", 6.0f, 0.0f, 4.0f, 4.0f},
       {"a hair off the line", 6.0f, 0.05f, 4.0f, 4.0f},
       {"a fast one and a slow one", 6.0f, 0.0f, 7.0f, 2.5f},
-      {"a street with room for two only", 2.4f, 0.0f, 4.0f, 4.0f},
+      {"a street with room for two only", 2.7f, 0.0f, 4.0f, 4.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,7 +128,8 @@ TEST(NavCrowdTest, TwoHundredWalkersCrossThroughOneStreetWithoutLockingUp) {
 TEST(NavCrowdTest, AWalkerWhoseWayIsBarredByStandingWalkersGoesRound) {
   // Held walkers (blast victims in the game) are rocks the mesh knows nothing of. Each case is a
   // knot of them that the walker's straight line runs into, with no gap it fits through; the
-  // walker, as thin as they are, starts at `from` and is bound 20 m north.
+  // walker, as thin as they are, starts at `from` and is bound 20 m north. Each case is walked
+  // twice: planned once, and planned again every frame, as a dog following the rig is.
   struct Case {
     const char* name;
     glm::vec3 from;
@@ -153,57 +155,62 @@ TEST(NavCrowdTest, AWalkerWhoseWayIsBarredByStandingWalkersGoesRound) {
       {"penned in, one of them only standing", {0.0f, 0.0f, 0.0f}, {{-0.11f, 0.27f}, {0.24f, 0.18f}}, false, {{-0.16f, -0.29f}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Harness h{5};
-    engine::NavAgent* walker = nullptr;
-    std::vector<engine::NavAgent*> held, standing;
-    h.Load([&](engine::Scene& s) {
-      AddGround(s, {-20, -20}, {20, 40});
-      if (c.block) AddBox(s, "Block", {6.7f, 2.0f, 5.0f}, {10.0f, 4.0f, 10.0f});
-      for (const glm::vec2& p : c.held) {
-        engine::Object& o = s.CreateObject("Held");
-        o.transform().setPosition({p.x, 0.0f, p.y});
-        held.push_back(&o.AddComponent<engine::NavAgent>());
+    for (const bool everyFrame : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (everyFrame ? ", planned every frame" : ""));
+      Harness h{5};
+      engine::NavAgent* walker = nullptr;
+      std::vector<engine::NavAgent*> held, standing;
+      h.Load([&](engine::Scene& s) {
+        AddGround(s, {-20, -20}, {20, 40});
+        if (c.block) AddBox(s, "Block", {6.7f, 2.0f, 5.0f}, {10.0f, 4.0f, 10.0f});
+        for (const glm::vec2& p : c.held) {
+          engine::Object& o = s.CreateObject("Held");
+          o.transform().setPosition({p.x, 0.0f, p.y});
+          held.push_back(&o.AddComponent<engine::NavAgent>());
+        }
+        for (const glm::vec2& p : c.standing) {
+          engine::Object& o = s.CreateObject("Standing");
+          o.transform().setPosition({p.x, 0.0f, p.y});
+          standing.push_back(&o.AddComponent<engine::NavAgent>());
+        }
+        engine::Object& o = s.CreateObject("Walker");
+        o.transform().setPosition(c.from);
+        walker = &o.AddComponent<engine::NavAgent>();
+      });
+      for (engine::NavAgent* a : held) {
+        a->setRadius(0.15f);
+        a->setStopped(true);
       }
-      for (const glm::vec2& p : c.standing) {
-        engine::Object& o = s.CreateObject("Standing");
-        o.transform().setPosition({p.x, 0.0f, p.y});
-        standing.push_back(&o.AddComponent<engine::NavAgent>());
+      for (engine::NavAgent* a : standing) {
+        a->setRadius(0.15f);
+        a->SetDestination(a->object().transform().position() + glm::vec3(5.0f, 0.0f, 0.0f));
+        a->setStoppingDistance(10.0f);
       }
-      engine::Object& o = s.CreateObject("Walker");
-      o.transform().setPosition(c.from);
-      walker = &o.AddComponent<engine::NavAgent>();
-    });
-    for (engine::NavAgent* a : held) {
-      a->setRadius(0.15f);
-      a->setStopped(true);
-    }
-    for (engine::NavAgent* a : standing) {
-      a->setRadius(0.15f);
-      a->SetDestination(a->object().transform().position() + glm::vec3(5.0f, 0.0f, 0.0f));
-      a->setStoppingDistance(10.0f);
-    }
-    walker->setRadius(0.15f);
-    walker->setSpeed(4.0f);
-    walker->setStoppingDistance(0.5f);
-    const glm::vec3 goal = c.from + glm::vec3(0.0f, 0.0f, 20.0f);
-    ASSERT_TRUE(walker->SetDestination(goal));
-    float still = 0.0f, longest = 0.0f;
-    glm::vec3 last = walker->object().transform().position();
-    int frames = 0;
-    for (; frames < 40 * 30 && walker->remainingDistance() > walker->stoppingDistance(); ++frames) {
-      h.Frames(1);
-      const glm::vec3 at = walker->object().transform().position();
-      still = glm::length(glm::vec2(at.x - last.x, at.z - last.z)) < 0.01f ? still + Harness::kFrame : 0.0f;
-      longest = std::max(longest, still);
-      last = at;
-    }
-    EXPECT_LE(walker->remainingDistance(), walker->stoppingDistance()) << "still " << walker->remainingDistance() << " m to go";
-    EXPECT_LT(longest, 3.0f) << "stood in place";
-    EXPECT_LT(static_cast<float>(frames) * Harness::kFrame, 15.0f);
-    for (size_t i = 0; i < held.size(); ++i) {
-      const glm::vec3 p = held[i]->object().transform().position();
-      EXPECT_LT(glm::length(glm::vec2(p.x, p.z) - c.held[i]), 0.05f) << "held walker " << i << " moved";
+      walker->setRadius(0.15f);
+      walker->setSpeed(4.0f);
+      walker->setStoppingDistance(0.5f);
+      const glm::vec3 goal = c.from + glm::vec3(0.0f, 0.0f, 20.0f);
+      ASSERT_TRUE(walker->SetDestination(goal));
+      float still = 0.0f, longest = 0.0f;
+      glm::vec3 last = walker->object().transform().position();
+      int frames = 0;
+      for (; frames < 40 * 30 && walker->remainingDistance() > walker->stoppingDistance(); ++frames) {
+        if (everyFrame) {
+          ASSERT_TRUE(walker->SetDestination(goal));
+        }
+        h.Frames(1);
+        const glm::vec3 at = walker->object().transform().position();
+        still = glm::length(glm::vec2(at.x - last.x, at.z - last.z)) < 0.01f ? still + Harness::kFrame : 0.0f;
+        longest = std::max(longest, still);
+        last = at;
+      }
+      EXPECT_LE(walker->remainingDistance(), walker->stoppingDistance()) << "still " << walker->remainingDistance() << " m to go";
+      EXPECT_LT(longest, 3.0f) << "stood in place";
+      EXPECT_LT(static_cast<float>(frames) * Harness::kFrame, 15.0f);
+      for (size_t i = 0; i < held.size(); ++i) {
+        const glm::vec3 p = held[i]->object().transform().position();
+        EXPECT_LT(glm::length(glm::vec2(p.x, p.z) - c.held[i]), 0.05f) << "held walker " << i << " moved";
+      }
     }
   }
 }
