@@ -16,8 +16,8 @@ using nav_test::AddBox;
 using nav_test::AddGround;
 using testing_support::Harness;
 
-// Agents and the bake share a radius of 0.5 m, which the bake rounds up to whole 0.3 m cells.
-constexpr float kClearance = 0.6f;
+// Agents and the bake share a radius of 0.5 m, which the bake rounds up to whole 0.32 m cells.
+constexpr float kClearance = 0.64f;
 constexpr float kMeshTolerance = 0.45f;  // contour simplification and cell rounding
 
 // A 60 m square of ground with a wall 20 m wide and 4 m deep across the middle.
