@@ -79,6 +79,9 @@ bool Renderer::Impl::Init(std::string* error, const std::filesystem::path& progr
     if (error) *error = "cannot build the shaders: " + log;
     return false;
   }
+  // Every program the renderer draws with is linked: the driver may let its GLSL compiler go (Mesa
+  // frees about 6 MB that it otherwise keeps for the life of the context on a first start).
+  glReleaseShaderCompiler();
 
   for (gl::Buffer& b : stream) b = gl::Buffer::Make();
 
