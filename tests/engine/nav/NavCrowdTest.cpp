@@ -74,7 +74,8 @@ TEST(NavCrowdTest, TwoWalkersMeetingHeadOnPassEachOther) {
       {"exactly head on", 6.0f, 0.0f, 4.0f, 4.0f},
       {"a hair off the line", 6.0f, 0.05f, 4.0f, 4.0f},
       {"a fast one and a slow one", 6.0f, 0.0f, 7.0f, 2.5f},
-      {"a street with room for two only", 2.7f, 0.0f, 4.0f, 4.0f},
+      // Its walkable strip, between the walls' clearances, is 1.28 m: two side by side, no more.
+      {"a street with room for two only", 2.8f, 0.0f, 4.0f, 4.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
