@@ -19,6 +19,10 @@ constexpr int kMaxPathPolys = 2048;
 constexpr int kStraightPoints = 256;
 // Polygons one slide along the surface may cross; a frame's step crosses one or two.
 constexpr int kMoveVisited = 16;
+// A move that ends between two tiles is made again this share of its length short of its end, or
+// as far to either side; a move shorter than kStillMove is not made again.
+constexpr float kSliverNudge = 0.01f;
+constexpr float kStillMove = 1e-3f;
 // A polygon whose corners lie within this height of each other counts as level.
 constexpr float kLevelTolerance = 0.005f;
 // Search boxes (half extents, metres) tried in turn when snapping a point onto the mesh.
@@ -275,14 +279,29 @@ float NavMesh::StraightLength(const glm::vec3& from, const glm::vec3& to, const 
 NavMesh::Point NavMesh::MoveAlong(const Point& from, const glm::vec3& to) const {
   if (!valid() || !from) return from;
   const float start[3] = {from.position.x, from.position.y, from.position.z};
-  const float end[3] = {to.x, to.y, to.z};
   float result[3];
   dtPolyRef visited[kMoveVisited];
   int nvisited = 0;
-  if (dtStatusFailed(query_->moveAlongSurface(from.ref, start, end, &filter_, result, visited, &nvisited,
-                                              kMoveVisited)) ||
-      nvisited <= 0) {
-    return from;
+  // Two tiles round the corners of the seam between them each on their own, which can leave a
+  // sliver a few millionths of a metre wide between them. A point in it lies in no polygon, and a
+  // move that ends there goes nowhere (frame after frame, the same step) or slides far along the
+  // seam. Such a move is made again ending a hair short, or a hair to either side for a move along
+  // the seam. No true slide goes further than the move itself.
+  const glm::vec3 way = to - from.position;
+  const float reach = way.x * way.x + way.z * way.z;
+  const glm::vec3 side = glm::vec3(-way.z, 0.0f, way.x) * kSliverNudge;
+  const glm::vec3 ends[] = {to, from.position + way * (1.0f - kSliverNudge), to + side, to - side};
+  for (const glm::vec3& e : ends) {
+    const float end[3] = {e.x, e.y, e.z};
+    if (dtStatusFailed(query_->moveAlongSurface(from.ref, start, end, &filter_, result, visited, &nvisited,
+                                                kMoveVisited)) ||
+        nvisited <= 0) {
+      return from;
+    }
+    if (reach < kStillMove * kStillMove) break;
+    const float dx = result[0] - start[0], dz = result[2] - start[2];
+    const float moved = dx * dx + dz * dz;
+    if (moved > 0.0f && moved <= reach * (1.0f + kSliverNudge)) break;
   }
   Point out{visited[nvisited - 1], ToVec(result)};
   const unsigned int t = mesh_->decodePolyIdTile(out.ref);

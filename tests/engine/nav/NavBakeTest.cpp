@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -188,6 +189,47 @@ TEST(NavBakeTest, OpenGroundBakesIntoAFewPolygonsAndStraightPaths) {
   ASSERT_TRUE(path.reachesEnd);
   const float length = r.mesh->StraightLength(from.position, to.position, path.polys.data(), static_cast<int>(path.polys.size()));
   EXPECT_NEAR(length, glm::distance(from.position, to.position), 0.05f);
+}
+
+TEST(NavBakeTest, ASlideThatEndsBetweenTwoTilesStillGetsThere) {
+  // Each tile holds its own copy of a seam's corners, rounded on its own: here, as in the game's
+  // city, the tile above begins a few millionths of a metre above where the tile below ends. A
+  // point in that sliver lies in no polygon, and a walker whose step ended there used to stand
+  // still, frame after frame, with the same step before it.
+  engine::NavGeometry geometry;
+  geometry.surfaces.push_back(engine::NavBox::FromLocal(glm::mat4(1), {-103.8f, -0.05f, -46.2f}, {38.4f, 0.1f, 153.6f}));
+  engine::NavBakeSettings settings;
+  settings.tileAnchor = glm::vec2(-123.0f, -123.0f);  // the ground's corner, as the game's city has it
+  const engine::NavBakeResult r = engine::NavMeshBaker::Bake(geometry, settings);
+  ASSERT_NE(r.mesh, nullptr) << r.error;
+  const dtMeshTile* above = r.mesh->detour()->getTileAt(0, 3, 0);
+  const dtMeshTile* below = r.mesh->detour()->getTileAt(0, 2, 0);
+  ASSERT_TRUE(above && above->header && below && below->header);
+  float aboveFrom = std::numeric_limits<float>::max(), belowTo = std::numeric_limits<float>::lowest();
+  for (int i = 0; i < above->header->vertCount; ++i) aboveFrom = std::min(aboveFrom, above->verts[i * 3 + 2]);
+  for (int i = 0; i < below->header->vertCount; ++i) belowTo = std::max(belowTo, below->verts[i * 3 + 2]);
+  ASSERT_LT(belowTo, aboveFrom) << "no sliver between the tiles to step into";
+  const float sliver = std::nextafter(belowTo, aboveFrom);
+  ASSERT_LT(sliver, aboveFrom);
+
+  const float x = -104.0f;
+  const struct {
+    const char* name;
+    glm::vec3 from, to;
+  } cases[] = {
+      {"from the tile above", {x, 0, -7.75f}, {x + 0.2f, 0, sliver}},
+      {"from the tile below", {x, 0, -7.85f}, {x + 0.2f, 0, sliver}},
+      {"along it", {x, 0, sliver}, {x + 0.2f, 0, sliver}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const engine::NavMesh::Point from = r.mesh->Nearest(c.from);
+    ASSERT_TRUE(from);
+    const engine::NavMesh::Point to = r.mesh->MoveAlong(from, c.to);
+    EXPECT_TRUE(to);
+    EXPECT_LT(glm::distance(glm::vec2(to.position.x, to.position.z), glm::vec2(c.to.x, c.to.z)), 0.01f)
+        << "ended at " << to.position.x << ", " << to.position.z;
+  }
 }
 
 TEST(NavBakeTest, ATileAnchorKeepsTheSeamsWhereTheyWereWhenTheWalkableEdgeMoves) {
