@@ -19,6 +19,10 @@ constexpr int kMaxPathPolys = 2048;
 constexpr int kStraightPoints = 256;
 // Polygons one slide along the surface may cross; a frame's step crosses one or two.
 constexpr int kMoveVisited = 16;
+// Rounds of shortcutting a corridor along its straight line; a second finds what the first opened.
+constexpr int kStraightenPasses = 2;
+// Polygons round one corner point that join a sight line to the corridor.
+constexpr int kGluePolys = 32;
 // A move that ends between two tiles is made again this share of its length short of its end, or
 // as far to either side; a move shorter than kStillMove is not made again.
 constexpr float kSliverNudge = 0.01f;
@@ -71,6 +75,10 @@ NavMesh::NavMesh(nav_detail::NavMeshOwner mesh) : mesh_(std::move(mesh)) {
     query_.reset();
   }
   straight_.resize(kStraightPoints * 3);
+  straightRefs_.resize(kStraightPoints);
+  sight_.resize(kMaxPathPolys);
+  scratch_.resize(kMaxPathPolys);
+  glue_.resize(kGluePolys);
 
   // Number the islands: a flood over the polygon links from each polygon not yet reached.
   const dtNavMesh& m = *mesh_;
@@ -227,7 +235,81 @@ bool NavMesh::FindPath(const Point& from, const Point& to, Path* out) const {
       out->end = from.position;
     }
   }
+  if (!out->truncated) Straighten(from, out);
   return true;
+}
+
+// A* measures its way between the midpoints of polygon edges, so through long thin polygons it
+// can choose a corridor whose straight line bends round corners that a walker could cut. Where
+// a corner of the line sees a later one across the mesh, the polygons under that sight line
+// replace the corridor between them; the line through the new corridor is never longer.
+void NavMesh::Straighten(const Point& from, Path* path) const {
+  const float start[3] = {from.position.x, from.position.y, from.position.z};
+  const float end[3] = {path->end.x, path->end.y, path->end.z};
+  for (int pass = 0; pass < kStraightenPasses; ++pass) {
+    const std::vector<dtPolyRef>& polys = path->polys;
+    const int count = static_cast<int>(polys.size());
+    int points = 0;
+    const dtStatus status = query_->findStraightPath(start, end, polys.data(), count, straight_.data(), nullptr,
+                                                     straightRefs_.data(), &points, kStraightPoints);
+    if (dtStatusFailed(status) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || points < 3) return;
+    const auto corner = [&](int i) { return &straight_[static_cast<size_t>(i) * 3]; };
+    // Where in the corridor each corner lies: the polygon the line enters there (the end's is the last).
+    cornerAt_.assign(static_cast<size_t>(points), count - 1);
+    for (int i = 0, k = 0; i < points - 1; ++i) {
+      while (k < count && polys[static_cast<size_t>(k)] != straightRefs_[static_cast<size_t>(i)]) ++k;
+      if (k == count) return;
+      cornerAt_[static_cast<size_t>(i)] = k;
+    }
+    float length = 0.0f;
+    for (int i = 1; i < points; ++i) length += dtVdist2D(corner(i - 1), corner(i));
+
+    corridor_.clear();
+    float shortened = 0.0f;
+    for (int anchor = 0; anchor < points - 1;) {
+      const int at = cornerAt_[static_cast<size_t>(anchor)];
+      // The furthest corner in sight, and the polygons on the way there.
+      int reach = anchor + 1;
+      int crossed = 0;
+      for (int j = anchor + 2; j < points; ++j) {
+        float t = 0.0f;
+        float normal[3];
+        int n = 0;
+        if (dtStatusFailed(query_->raycast(polys[static_cast<size_t>(at)], corner(anchor), corner(j), &filter_, &t,
+                                           normal, sight_.data(), &n, kMaxPathPolys)) ||
+            t < 1.0f || n <= 0 || n >= kMaxPathPolys) {
+          break;
+        }
+        // The sight line ends beside the corner's own polygon, round the corner point: join them.
+        const dtPolyRef target = polys[static_cast<size_t>(cornerAt_[static_cast<size_t>(j)])];
+        int joined = 0;
+        if (sight_[static_cast<size_t>(n - 1)] != target) {
+          const dtStatus glue = query_->findPath(sight_[static_cast<size_t>(n - 1)], target, corner(j), corner(j),
+                                                 &filter_, glue_.data(), &joined, kGluePolys);
+          if (dtStatusFailed(glue) || dtStatusDetail(glue, DT_PARTIAL_RESULT) || joined <= 0 ||
+              glue_[static_cast<size_t>(joined - 1)] != target || n + joined - 1 > kMaxPathPolys) {
+            break;
+          }
+        }
+        std::copy(sight_.begin(), sight_.begin() + n, scratch_.begin());
+        if (joined > 1) std::copy(glue_.begin() + 1, glue_.begin() + joined, scratch_.begin() + n);
+        crossed = n + std::max(joined - 1, 0);
+        reach = j;
+      }
+      const size_t first = corridor_.empty() ? 0 : 1;  // the joint polygon is there already
+      if (crossed > 0) {
+        corridor_.insert(corridor_.end(), scratch_.begin() + static_cast<std::ptrdiff_t>(first),
+                         scratch_.begin() + crossed);
+      } else {
+        corridor_.insert(corridor_.end(), polys.begin() + at + static_cast<std::ptrdiff_t>(first),
+                         polys.begin() + cornerAt_[static_cast<size_t>(reach)] + 1);
+      }
+      shortened += dtVdist2D(corner(anchor), corner(reach));
+      anchor = reach;
+    }
+    if (corridor_.size() > kMaxPathPolys || shortened >= length - 1e-3f) return;
+    path->polys.assign(corridor_.begin(), corridor_.end());
+  }
 }
 
 bool NavMesh::StraightCorners(const glm::vec3& from, const glm::vec3& to, const dtPolyRef* polys, int count,

@@ -65,12 +65,17 @@ class NavMesh {
   static constexpr unsigned short kWalkableFlag = 1;
 
  private:
+  void Straighten(const Point& from, Path* path) const;
+
   nav_detail::NavMeshOwner mesh_;
   nav_detail::NavQueryOwner query_;
   dtQueryFilter filter_;
   std::vector<std::vector<int>> islands_;  // island of each polygon, by tile index and polygon index
   std::vector<std::vector<float>> flatHeight_;  // a level polygon's height (NaN: not level), alike
   mutable std::vector<float> straight_;  // corner scratch for StraightLength
+  // Scratch for Straighten.
+  mutable std::vector<dtPolyRef> straightRefs_, sight_, scratch_, glue_, corridor_;
+  mutable std::vector<int> cornerAt_;
 };
 
 }  // namespace engine
