@@ -24,8 +24,11 @@ constexpr float kPassingRoom = 0.3f;
 constexpr float kSideWeight = 1.5f;
 constexpr float kSeparationWeight = 1.0f;
 // A corner counts as reached this close; one the walker is already past counts within kCornerPast.
+// Turning early toward the next corner waits while the next kRoundWallProbe metres that way meet
+// a wall (a corner cut short runs along the wall's edge instead), unless within kCornerTouch.
 constexpr float kCornerReach = 0.25f;
 constexpr float kCornerPast = 2.0f;
+constexpr float kCornerTouch = 0.1f;
 // Without this much headway over kHeadwaySeconds a walker asks to be planned again.
 constexpr float kHeadway = 0.5f;
 constexpr float kHeadwaySeconds = 2.0f;
@@ -168,11 +171,16 @@ void NavCrowd::AdvanceCorners(Walker& w, const Line& line) {
     const glm::vec3 off = FlatOf(w.pos - c);
     const float d = Flat(off);
     if (d >= kCornerPast) break;
+    const glm::vec3& after = line.corners[static_cast<size_t>(w.next + 1)];
     if (d > kCornerReach) {
       // Shoved round the corner without touching it: past it both along the way in and the way out.
       const glm::vec3 in = c - (w.next > 0 ? line.corners[static_cast<size_t>(w.next - 1)] : line.start);
-      const glm::vec3 out = line.corners[static_cast<size_t>(w.next + 1)] - c;
+      const glm::vec3 out = after - c;
       if (glm::dot(off, FlatOf(in)) <= 0.0f || glm::dot(off, FlatOf(out)) <= 0.0f) break;
+    } else if (d > kCornerTouch) {
+      const glm::vec3 ahead = FlatOf(after - w.pos);
+      const float far = Flat(ahead);
+      if (far > 1e-4f && !mesh_.InSight({w.ref, w.pos}, w.pos + ahead * (std::min(far, kRoundWallProbe) / far))) break;
     }
     ++w.next;
     w.corner = line.corners[static_cast<size_t>(w.next)];

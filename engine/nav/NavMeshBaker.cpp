@@ -157,7 +157,7 @@ TileData BuildTile(const Prepared& in, const rcConfig& base, const NavBakeSettin
     *error = "out of memory for a heightfield";
     return out;
   }
-  int surfaces = 0, obstacles = 0;
+  int surfaces = 0;
   // Surfaces first, obstacles after: where spans merge, Recast keeps the walkable flag of a lower
   // top only when the newer span is the lower one, so an obstacle laid last stays unwalkable.
   for (const BoxMesh& b : in.surfaces) {
@@ -170,7 +170,6 @@ TileData BuildTile(const Prepared& in, const rcConfig& base, const NavBakeSettin
   if (surfaces == 0) return out;  // nothing walkable here
   for (const BoxMesh& b : in.obstacles) {
     if (!Overlaps(b, cfg.bmin, cfg.bmax)) continue;
-    ++obstacles;
     if (!LayLevelBox(&ctx, b, *hf, cfg.walkableClimb)) {
       rcRasterizeTriangles(&ctx, b.verts, 8, b.tris, b.areas, 12, *hf, cfg.walkableClimb);
     }
@@ -195,13 +194,10 @@ TileData BuildTile(const Prepared& in, const rcConfig& base, const NavBakeSettin
     *error = "could not erode the walkable area";
     return out;
   }
-  // Open ground (one surface, nothing standing on it) is one convex area: the monotone sweep parts
-  // it as the watershed does, without the distance field and the flooding level by level, the
-  // bake's dearest steps on wide open ground. Anywhere else the watershed keeps paths short.
-  const bool open = surfaces == 1 && obstacles == 0;
-  const bool parted = open ? rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)
-                           : rcBuildDistanceField(&ctx, *chf) &&
-                                 rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+  // The monotone sweep parts the walkable area without the distance field and the level-by-level
+  // flooding of the watershed, the bake's dearest steps. Its polygons are long and thin, which
+  // the path search makes up for by straightening its corridors.
+  const bool parted = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
   if (!parted) {
     *error = "could not partition the walkable area";
     return out;

@@ -17,7 +17,7 @@ using nav_detail::NavMeshOwner;
 constexpr char kMagic[8] = {'D', 'W', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr uint32_t kFormat = 1;
 // Raise when the baker changes what it makes of the same boxes: older files become stale.
-constexpr uint32_t kBakerRecipe = 1;
+constexpr uint32_t kBakerRecipe = 2;
 // A tile larger than this is no tile of ours.
 constexpr uint32_t kLargestTile = 64u << 20;
 
