@@ -194,10 +194,11 @@ TEST(NavBakeTest, OpenGroundBakesIntoAFewPolygonsAndStraightPaths) {
 TEST(NavBakeTest, ASlideThatEndsBetweenTwoTilesStillGetsThere) {
   // Each tile holds its own copy of a seam's corners, rounded on its own: here, as in the game's
   // city, the tile above begins a few millionths of a metre above where the tile below ends. A
-  // point in that sliver lies in no polygon, and a walker whose step ended there used to stand
-  // still, frame after frame, with the same step before it.
+  // point in that sliver lies in no polygon: a walker whose step ended there used to stand still,
+  // frame after frame with the same step before it, or slide far along the seam.
   engine::NavGeometry geometry;
-  geometry.surfaces.push_back(engine::NavBox::FromLocal(glm::mat4(1), {-103.8f, -0.05f, -46.2f}, {38.4f, 0.1f, 153.6f}));
+  geometry.surfaces.push_back(
+      engine::NavBox::FromLocal(glm::mat4(1), {-103.8f, -0.05f, -46.2f}, {38.4f, 0.1f, 153.6f}));
   engine::NavBakeSettings settings;
   settings.tileAnchor = glm::vec2(-123.0f, -123.0f);  // the ground's corner, as the game's city has it
   const engine::NavBakeResult r = engine::NavMeshBaker::Bake(geometry, settings);
